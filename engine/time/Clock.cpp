@@ -6,9 +6,10 @@ void Clock::Advance(std::int64_t realDeltaNs) {
     if (realDeltaNs < 0)
         realDeltaNs = 0;
     realNs_ += realDeltaNs;
-    unscaledDelta_ = static_cast<float>(static_cast<double>(realDeltaNs) / kNsPerSecond);
-    delta_ = unscaledDelta_ * timeScale_;
-    gameTime_ += static_cast<double>(unscaledDelta_) * timeScale_;
+    double seconds = static_cast<double>(realDeltaNs) / kNsPerSecond;
+    unscaledDelta_ = static_cast<float>(seconds);
+    delta_ = static_cast<float>(seconds * timeScale_);
+    gameTime_ += seconds * timeScale_;
     ++frame_;
 }
 

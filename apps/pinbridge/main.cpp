@@ -1,0 +1,93 @@
+#include "apps/pinbridge/Options.h"
+
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/scene/GameScenes.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+// The content folder: next to the executable when installed, else the source tree's.
+std::filesystem::path FindContent(const char* argv0) {
+    if (const char* env = std::getenv("PINBRIDGE_CONTENT"))
+        return env;
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec)
+        exe = std::filesystem::absolute(argv0, ec);
+    for (auto dir : {exe.parent_path() / "content", exe.parent_path() / "../share/pinbridge/content"})
+        if (std::filesystem::is_directory(dir, ec))
+            return dir;
+    return PB_SOURCE_CONTENT_DIR;
+}
+
+int RunHeadless(const app::Options& options) {
+    engine::Runtime runtime;
+    runtime.LoadScene(options.scene);
+    if (runtime.ActiveSceneName() != options.scene)
+        return 1;
+    long long frames = 0;
+    while (!g_stop && (!options.frames || frames < *options.frames)) {
+        runtime.Step();
+        ++frames;
+    }
+    engine::Log::Info("Headless run ended after " + std::to_string(frames) + " frames, " +
+                      std::to_string(runtime.GetClock().GameTime()) + " s of game time");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pinbridge: %s\n\n%s", parsed.error.c_str(), app::UsageText().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!options.headless) {
+        std::fputs("pinbridge: this build has no window yet; run it with --headless "
+                   "(see --help)\n",
+                   stderr);
+        return 2;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (options.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.dataDir, ec);
+        if (!std::filesystem::is_directory(*options.dataDir, ec)) {
+            std::fprintf(stderr, "pinbridge: cannot use \"%s\" as the data folder\n",
+                         options.dataDir->c_str());
+            return 1;
+        }
+        engine::DataFolder::Set(*options.dataDir);
+    }
+    engine::KeyValueStore::OpenGlobal(engine::DataFolder::Get());
+    engine::Resources::SetContentRoot(FindContent(argv[0]));
+    engine::Random::SeedFromClock();
+    game::RegisterGameScenes();
+
+    return RunHeadless(options);
+}

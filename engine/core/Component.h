@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class Transform;
+class Routine;
+using RoutineId = std::uint64_t;
+
+// Behaviour attached to a scene object. Hooks, in the order they can come:
+//   OnCreated      once: at once on an active object, or when the object first becomes active
+//   OnEnabled      each time it becomes active and enabled in the hierarchy
+//   OnFirstActive  once, at the start of the frame after it first became active and enabled
+//   OnFrame / OnAfterFrame / OnDraw   every frame while active and enabled
+//   OnDisabled     each time it stops being active and enabled
+//   OnDestroyed    once, if OnCreated ran
+// A failure thrown from a hook is logged and the frame goes on.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& Owner() const { return *owner_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Timed routines; they stop when the object is deactivated or destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // A delayed call in game time that dies with the component.
+    void CallLater(std::string name, float seconds, std::function<void()> fn);
+    void CancelCall(std::string_view name);
+    void CancelAllCalls();
+    bool IsCallPending(std::string_view name) const;
+
+protected:
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstActive() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDraw() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    void NotifyActivated();
+    void NotifyDeactivated();
+    void NotifyDestroyed();
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledNotified_ = false;
+    bool firstActiveDone_ = false;
+    bool firstActiveQueued_ = false;
+    bool destroyed_ = false;
+    std::size_t updateSlot_ = 0;
+};
+
+} // namespace engine

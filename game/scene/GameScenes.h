@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the game's scenes with the engine under their names ("Game").
+void RegisterGameScenes();
+
+} // namespace game

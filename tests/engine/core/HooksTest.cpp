@@ -1,0 +1,163 @@
+#include "Recorder.h"
+
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using engine::testing::Recorder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace engine {
+namespace {
+
+class HooksTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetEcho(false); }
+    void TearDown() override { Log::SetEcho(true); }
+
+    Runtime runtime;
+    Scene& scene = runtime.GetScene();
+    std::vector<std::string> journal;
+};
+
+TEST_F(HooksTest, ObjectCreatedInactiveGetsNoHooksUntilActivated) {
+    SceneObject* obj = scene.CreateObject("a");
+    obj->SetActive(false);
+    obj->AddComponent<Recorder>(journal, "a");
+    runtime.Step();
+    EXPECT_THAT(journal, IsEmpty());
+
+    obj->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("a:created", "a:enabled"));
+    journal.clear();
+
+    runtime.Step();
+    EXPECT_THAT(journal, ElementsAre("a:first", "a:frame", "a:after", "a:draw"));
+    journal.clear();
+
+    obj->SetActive(false);
+    obj->SetActive(true);
+    runtime.Step();
+    // Created and first-active are once only.
+    EXPECT_THAT(journal, ElementsAre("a:disabled", "a:enabled", "a:frame", "a:after", "a:draw"));
+}
+
+TEST_F(HooksTest, DestroyedInTheMiddleOfAFrameFinishesTheFrame) {
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b");
+    auto* ra = a->AddComponent<Recorder>(journal, "a");
+    b->AddComponent<Recorder>(journal, "b");
+    runtime.Step();
+    journal.clear();
+
+    ra->onFrame = [&] { scene.Destroy(b); };
+    runtime.Step();
+    EXPECT_THAT(journal, ElementsAre("a:frame", "b:frame", "a:after", "b:after", "a:draw",
+                                     "b:draw", "b:disabled", "b:destroyed"));
+    EXPECT_EQ(scene.Find("b"), nullptr);
+}
+
+TEST_F(HooksTest, ComponentAddedDuringAFrameStartsInTheNextOne) {
+    SceneObject* a = scene.CreateObject("a");
+    auto* ra = a->AddComponent<Recorder>(journal, "a");
+    runtime.Step();
+    journal.clear();
+    bool added = false;
+    ra->onFrame = [&] {
+        if (!added)
+            scene.CreateObject("c")->AddComponent<Recorder>(journal, "c");
+        added = true;
+    };
+    runtime.Step();
+    EXPECT_THAT(journal, ElementsAre("a:frame", "c:created", "c:enabled", "a:after", "a:draw"));
+    journal.clear();
+    runtime.Step();
+    EXPECT_THAT(journal,
+                ElementsAre("c:first", "a:frame", "c:frame", "a:after", "c:after", "a:draw", "c:draw"));
+}
+
+TEST_F(HooksTest, UpdatesRunInCreationOrderAcrossTheHierarchy) {
+    SceneObject* parent = scene.CreateObject("p");
+    SceneObject* late = scene.CreateObject("late");
+    SceneObject* child = scene.CreateObject("child", &parent->GetTransform());
+    late->AddComponent<Recorder>(journal, "1");
+    child->AddComponent<Recorder>(journal, "2");
+    parent->AddComponent<Recorder>(journal, "3");
+    runtime.Step();
+    journal.clear();
+    runtime.Step();
+    EXPECT_THAT(journal, ElementsAre("1:frame", "2:frame", "3:frame", "1:after", "2:after",
+                                     "3:after", "1:draw", "2:draw", "3:draw"));
+}
+
+TEST_F(HooksTest, ActivationFollowsTheHierarchy) {
+    SceneObject* parent = scene.CreateObject("p");
+    SceneObject* on = scene.CreateObject("on", &parent->GetTransform());
+    SceneObject* off = scene.CreateObject("off", &parent->GetTransform());
+    off->SetActive(false);
+    parent->SetActive(false);
+    on->AddComponent<Recorder>(journal, "on");
+    off->AddComponent<Recorder>(journal, "off");
+    EXPECT_FALSE(on->ActiveInHierarchy());
+    EXPECT_TRUE(on->ActiveSelf());
+
+    parent->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("on:created", "on:enabled"));
+    EXPECT_FALSE(off->ActiveInHierarchy());
+
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("on:disabled"));
+
+    // Moving an active object under an inactive parent turns it off, and back on.
+    journal.clear();
+    SceneObject* loose = scene.CreateObject("loose");
+    loose->AddComponent<Recorder>(journal, "loose");
+    loose->GetTransform().SetParent(&parent->GetTransform());
+    loose->GetTransform().SetParent(nullptr);
+    EXPECT_THAT(journal, ElementsAre("loose:created", "loose:enabled", "loose:disabled",
+                                     "loose:enabled"));
+}
+
+TEST_F(HooksTest, DisabledComponentIsCreatedButNotEnabledOrUpdated) {
+    SceneObject* obj = scene.CreateObject("a");
+    obj->SetActive(false);
+    auto* r = obj->AddComponent<Recorder>(journal, "a");
+    r->SetEnabled(false);
+    obj->SetActive(true);
+    runtime.Step();
+    EXPECT_THAT(journal, ElementsAre("a:created"));
+    journal.clear();
+    r->SetEnabled(true);
+    runtime.Step();
+    EXPECT_THAT(journal, ElementsAre("a:enabled", "a:first", "a:frame", "a:after", "a:draw"));
+}
+
+TEST_F(HooksTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
+    std::vector<std::string> lines;
+    auto id = Log::AddListener([&](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Exception)
+            lines.push_back(m);
+    });
+    SceneObject* a = scene.CreateObject("a");
+    auto* ra = a->AddComponent<Recorder>(journal, "a");
+    scene.CreateObject("b")->AddComponent<Recorder>(journal, "b");
+    int calls = 0;
+    ra->onFrame = [&] {
+        if (calls++ == 0)
+            throw std::runtime_error("boom");
+    };
+    runtime.Step(2);
+    Log::RemoveListener(id);
+    EXPECT_THAT(lines, ElementsAre("OnFrame: boom"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:frame"), 2);
+}
+
+} // namespace
+} // namespace engine
