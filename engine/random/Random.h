@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The process-wide random source for randomness that need not replay from a saved seed.
+//
+// Generator: PCG32 (XSH-RR output, 64-bit LCG state, fixed stream 54). It is small, fast and
+// statistically far better than an LCG's raw bits. The first draw seeds it from the clock
+// unless Seed() was called before; tests call Seed() to get a fixed sequence.
+// Main thread only, like the rest of the engine.
+class Random {
+public:
+    Random() = delete;
+
+    static void Seed(std::uint64_t seed);
+    static void SeedFromClock();
+
+    // 32 uniformly distributed bits.
+    static std::uint32_t NextUInt();
+
+    // Uniform over [0, 1], both ends included.
+    static float Value();
+    // Uniform over [min, max], both ends included (order of the bounds does not matter).
+    static float Range(float min, float max);
+    // Uniform over [min, max), upper bound excluded; min when max <= min.
+    static int Range(int min, int max);
+};
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec4.h"
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Small game-wide helpers. Static only. The pure ones live in Helper.cpp; helpers that need a
+// scene are declared in their own section below and defined in their own source file, so this
+// header stays free of scene includes (forward-declare what they take).
+class Helper {
+public:
+    Helper() = delete;
+
+    // --- Number parsing (invariant: '.' is the decimal point) ---
+
+    // White space at both ends, a leading sign, digits with ',' thousands separators in the
+    // integer part, a fraction and an exponent; or "Infinity", "-Infinity", "NaN".
+    // Throws FormatError for malformed text, OverflowError beyond float's range.
+    static float ParseFloat(std::string_view str);
+    // Lenient form for user-typed numbers: every ',' counts as a decimal point ("3,75" -> 3.75),
+    // so thousands separators are not accepted. On failure sets result to 0 and returns false.
+    static bool TryParseFloat(std::string_view str, float& result);
+    // Optional sign and decimal digits, white space at both ends.
+    // Throws FormatError for malformed text, OverflowError outside 32-bit range.
+    static int ParseInt(std::string_view str);
+    // "x,y,z,w" with each piece parsed as by ParseFloat; any other piece count gives the zero
+    // vector. A malformed piece throws.
+    static engine::Vec4 ParseVector4(std::string_view str);
+
+    // --- Random vectors from engine::Random, components drawn x, y, z over [min, max] ---
+
+    static engine::Vec3 RandVector3(float min, float max);
+    static engine::Vec2 RandVector2(float min, float max);
+
+    // --- Math ---
+
+    // Counter-clockwise rotation by `degrees`.
+    static engine::Vec2 Rotate(engine::Vec2 v, float degrees);
+    // ((s - a1) * (b2 - b1)) / (a2 - a1) + b1; no guard for a1 == a2.
+    static float ReMap(float s, float a1, float a2, float b1, float b2);
+
+    // --- Hashing ---
+
+    // MD5 of the text as 7-bit ASCII (each non-ASCII code point of the UTF-8 input becomes one
+    // '?'), as 32 upper-case hex digits.
+    static std::string CreateMD5(std::string_view input);
+
+    // --- Scene-dependent helpers (declared here, defined in their own source files) ---
+};
+
+} // namespace game
