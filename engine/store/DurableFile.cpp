@@ -1,0 +1,172 @@
+#include "engine/store/DurableFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// Nothing the store writes comes near this; a bigger file is not ours.
+constexpr off_t kMaxReadBytes = 64 * 1024 * 1024;
+
+std::string ErrnoText(const char* what, int err) {
+    return std::string(what) + ": " + std::strerror(err);
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file) {
+    ReadResult result;
+    int fd = OpenRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = ErrnoText("cannot open", err);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = ErrnoText("cannot stat", errno);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = "not a regular file";
+        ::close(fd);
+        return result;
+    }
+    if (info.st_size > kMaxReadBytes) {
+        result.error = "too large (" + std::to_string(info.st_size) + " bytes)";
+        ::close(fd);
+        return result;
+    }
+    std::string text;
+    char buffer[16 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.error = ErrnoText("read failed", errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(text.size()) > kMaxReadBytes) {
+            result.error = "too large";
+            ::close(fd);
+            return result;
+        }
+    }
+    ::close(fd);
+    result.status = ReadStatus::Ok;
+    result.text = std::move(text);
+    return result;
+}
+
+bool DurableFile::Write(const std::filesystem::path& file, std::string_view text,
+                        std::string& error) {
+    int fd = OpenRetrying(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = ErrnoText("cannot create", errno);
+        return false;
+    }
+    const char* data = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? ErrnoText("write failed", errno) : "write failed: no progress";
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        error = ErrnoText("fsync failed", errno);
+        ok = false;
+    }
+    // close() can be where a deferred write error shows up.
+    if (::close(fd) != 0 && ok) {
+        error = ErrnoText("close failed", errno);
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(file.c_str());
+    return ok;
+}
+
+bool DurableFile::Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = ErrnoText("rename failed", errno);
+        return false;
+    }
+    return true;
+}
+
+bool DurableFile::Link(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string& error) {
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        error = ErrnoText("link failed", errno);
+        return false;
+    }
+    return true;
+}
+
+bool DurableFile::Remove(const std::filesystem::path& file, std::string& error) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        error = ErrnoText("cannot remove", errno);
+        return false;
+    }
+    return true;
+}
+
+bool DurableFile::MakeFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec))
+        return true;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create the folder: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool DurableFile::SyncFolder(const std::filesystem::path& folder, std::string& error) {
+    int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText("cannot open the folder", errno);
+        return false;
+    }
+    bool ok = true;
+    // Some file systems cannot sync a folder; their renames are as durable as they get.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        error = ErrnoText("folder fsync failed", errno);
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace engine

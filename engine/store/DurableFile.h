@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The file operations a crash-safe save is built from. Each reports failure through its
+// return value and a readable reason in `error`; none throws.
+class DurableFile {
+public:
+    enum class ReadStatus { Ok, Missing, Failed };
+
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Failed;
+        std::string text;
+        std::string error;
+    };
+
+    static ReadResult Read(const std::filesystem::path& file);
+
+    // Creates or truncates `file`, writes `text` and waits until the device has it.
+    // A partly written file is removed.
+    static bool Write(const std::filesystem::path& file, std::string_view text, std::string& error);
+
+    // Atomically replaces `to` with `from`.
+    static bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string& error);
+
+    // Gives the file `from` the extra name `to`; `to` must not exist.
+    static bool Link(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string& error);
+
+    // Removing a file that does not exist succeeds.
+    static bool Remove(const std::filesystem::path& file, std::string& error);
+
+    static bool MakeFolder(const std::filesystem::path& folder, std::string& error);
+
+    // Makes renames and new names inside `folder` survive a power cut.
+    static bool SyncFolder(const std::filesystem::path& folder, std::string& error);
+};
+
+} // namespace engine

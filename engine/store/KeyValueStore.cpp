@@ -1,0 +1,337 @@
+#include "engine/store/KeyValueStore.h"
+
+#include "engine/log/Log.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/DurableFile.h"
+
+#include <bit>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kDefaultFileName = "prefs.json";
+constexpr std::size_t kMaxSkippedNamesLogged = 8;
+
+std::string Prefix() {
+    return "KeyValueStore: ";
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path result = file;
+    result += suffix;
+    return result;
+}
+
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+    if (a.index() != b.index())
+        return false;
+    // Bitwise for floats, so -0 replaces 0 and a NaN is not written again and again.
+    if (const float* fa = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*fa) ==
+               std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+enum class LoadKind { Missing, Bad, Ok };
+
+struct LoadAttempt {
+    LoadKind kind = LoadKind::Missing;
+    std::string error;
+    std::string text;
+    StoreParseResult parsed;
+};
+
+LoadAttempt TryLoad(const std::filesystem::path& file) {
+    LoadAttempt attempt;
+    DurableFile::ReadResult read = DurableFile::Read(file);
+    if (read.status == DurableFile::ReadStatus::Missing)
+        return attempt;
+    if (read.status == DurableFile::ReadStatus::Failed) {
+        attempt.kind = LoadKind::Bad;
+        attempt.error = read.error;
+        return attempt;
+    }
+    attempt.parsed = StoreFormat::Parse(read.text);
+    if (!attempt.parsed.ok) {
+        attempt.kind = LoadKind::Bad;
+        attempt.error = attempt.parsed.error;
+        return attempt;
+    }
+    attempt.kind = LoadKind::Ok;
+    attempt.text = std::move(read.text);
+    return attempt;
+}
+
+void LogSkipped(const std::filesystem::path& file, const std::vector<std::string>& skipped) {
+    if (skipped.empty())
+        return;
+    std::string message = Prefix() + file.string() + ": ignored " + std::to_string(skipped.size()) +
+                          " value(s) of the wrong type: ";
+    for (std::size_t i = 0; i < skipped.size() && i < kMaxSkippedNamesLogged; ++i)
+        message += (i ? ", " : "") + skipped[i];
+    if (skipped.size() > kMaxSkippedNamesLogged)
+        message += ", ...";
+    Log::Warning(message);
+}
+
+struct GlobalSlot {
+    std::unique_ptr<KeyValueStore> store;
+};
+
+GlobalSlot& GetGlobalSlot() {
+    static GlobalSlot slot;
+    return slot;
+}
+
+} // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path folder, std::string fileName) {
+    Open(std::move(folder), std::move(fileName));
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (!saved_)
+        Write();
+}
+
+void KeyValueStore::Open(std::filesystem::path folder, std::string fileName) {
+    // The file name comes from code, but it must never reach outside the folder.
+    if (!IsPlainFileName(fileName)) {
+        Log::Error(Prefix() + "\"" + fileName + "\" is not a plain file name; using " +
+                   kDefaultFileName);
+        fileName = kDefaultFileName;
+    }
+    folder_ = folder.empty() ? std::filesystem::path(".") : std::move(folder);
+    file_ = folder_ / fileName;
+    backup_ = WithSuffix(file_, ".bak");
+    Load();
+}
+
+void KeyValueStore::Load() {
+    contents_ = {};
+    savedText_.clear();
+    mainState_ = FileState::Missing;
+    backupDamaged_ = false;
+    saved_ = true;
+
+    LoadAttempt main = TryLoad(file_);
+    if (main.kind == LoadKind::Ok) {
+        contents_ = std::move(main.parsed.contents);
+        savedText_ = std::move(main.text);
+        mainState_ = FileState::Good;
+        LogSkipped(file_, main.parsed.skipped);
+        return;
+    }
+    LoadAttempt backup = TryLoad(backup_);
+    if (main.kind == LoadKind::Bad) {
+        mainState_ = FileState::Damaged;
+        Log::Error(Prefix() + "cannot use " + file_.string() + ": " + main.error +
+                   " (it will be kept as " + WithSuffix(file_, ".damaged").string() + ")");
+    } else if (backup.kind == LoadKind::Missing) {
+        return; // first run: nothing saved yet
+    } else {
+        Log::Error(Prefix() + file_.string() + " is missing");
+    }
+
+    if (backup.kind == LoadKind::Ok) {
+        contents_ = std::move(backup.parsed.contents);
+        Log::Warning(Prefix() + "loaded the backup " + backup_.string() + " in place of " +
+                     file_.string());
+        LogSkipped(backup_, backup.parsed.skipped);
+    } else if (backup.kind == LoadKind::Bad) {
+        backupDamaged_ = true;
+        Log::Error(Prefix() + "cannot use the backup " + backup_.string() +
+                   " either: " + backup.error + "; starting with default values");
+    } else {
+        Log::Error(Prefix() + "there is no backup " + backup_.string() +
+                   "; starting with default values");
+    }
+}
+
+void KeyValueStore::SetAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = WithSuffix(file, ".damaged");
+    std::string error;
+    if (DurableFile::Rename(file, aside, error))
+        Log::Info(Prefix() + "kept the damaged " + file.string() + " as " + aside.string());
+    else
+        Log::Warning(Prefix() + "could not keep the damaged " + file.string() + " aside: " + error);
+}
+
+bool KeyValueStore::Write() {
+    saved_ = false;
+    auto fail = [this](const std::string& why) {
+        Log::Error(Prefix() + "could not save " + file_.string() + ": " + why +
+                   "; the values stay in memory and the next change retries");
+        return false;
+    };
+
+    std::string text;
+    try {
+        text = StoreFormat::Write(contents_);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    std::string error;
+    if (!DurableFile::MakeFolder(folder_, error))
+        return fail(error);
+    const std::filesystem::path temp = WithSuffix(file_, ".tmp");
+    if (!DurableFile::Write(temp, text, error))
+        return fail(temp.string() + ": " + error);
+
+    // Damaged files go aside before anything could copy them over the backup.
+    if (mainState_ == FileState::Damaged) {
+        SetAside(file_);
+        mainState_ = FileState::Missing;
+    }
+    if (backupDamaged_) {
+        SetAside(backup_);
+        backupDamaged_ = false;
+    }
+    // The current main file is a good version: it becomes the backup. A hard link costs no
+    // copy; where links are not supported the known text is written out instead.
+    if (mainState_ == FileState::Good) {
+        const std::filesystem::path backupTemp = WithSuffix(backup_, ".tmp");
+        std::string linkError;
+        bool ready = DurableFile::Remove(backupTemp, linkError) &&
+                     (DurableFile::Link(file_, backupTemp, linkError) ||
+                      DurableFile::Write(backupTemp, savedText_, linkError));
+        if (!ready || !DurableFile::Rename(backupTemp, backup_, linkError))
+            Log::Warning(Prefix() + "could not update the backup " + backup_.string() + ": " +
+                         linkError);
+    }
+    if (!DurableFile::Rename(temp, file_, error)) {
+        std::string ignored;
+        DurableFile::Remove(temp, ignored);
+        return fail(error);
+    }
+    mainState_ = FileState::Good;
+    savedText_ = std::move(text);
+    if (!DurableFile::SyncFolder(folder_, error))
+        return fail(error);
+    saved_ = true;
+    return true;
+}
+
+void KeyValueStore::Change(std::string_view key, StoreValue value) {
+    if (!StoreFormat::IsValidUtf8(key)) {
+        Log::Error(Prefix() + "refused a key of " + std::to_string(key.size()) +
+                   " bytes that is not valid UTF-8");
+        return;
+    }
+    if (const std::string* s = std::get_if<std::string>(&value);
+        s && !StoreFormat::IsValidUtf8(*s)) {
+        Log::Error(Prefix() + "refused a string for \"" + std::string(key) +
+                   "\" that is not valid UTF-8");
+        return;
+    }
+    auto it = contents_.entries.find(key);
+    if (it != contents_.entries.end()) {
+        if (saved_ && SameValue(it->second, value))
+            return;
+        it->second = std::move(value);
+    } else {
+        contents_.entries.emplace(std::string(key), std::move(value));
+    }
+    Write();
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return contents_.entries.find(key) != contents_.entries.end();
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = contents_.entries.find(key);
+    if (it == contents_.entries.end())
+        return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = contents_.entries.find(key);
+    if (it == contents_.entries.end())
+        return defaultValue;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = contents_.entries.find(key);
+    if (it == contents_.entries.end())
+        return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    Change(key, value);
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Change(key, value);
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Change(key, std::string(value));
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    auto it = contents_.entries.find(key);
+    if (it == contents_.entries.end() && saved_)
+        return;
+    if (it != contents_.entries.end())
+        contents_.entries.erase(it);
+    Write();
+}
+
+void KeyValueStore::DeleteAll() {
+    bool empty = contents_.entries.empty() && contents_.otherSections.empty();
+    if (empty && saved_ && mainState_ != FileState::Damaged)
+        return;
+    contents_ = {};
+    Write();
+}
+
+bool KeyValueStore::Saved() const {
+    return saved_;
+}
+
+bool KeyValueStore::Save() {
+    return Write();
+}
+
+const std::filesystem::path& KeyValueStore::FilePath() const {
+    return file_;
+}
+
+KeyValueStore& KeyValueStore::Global() {
+    GlobalSlot& slot = GetGlobalSlot();
+    if (!slot.store)
+        slot.store = std::make_unique<KeyValueStore>(DataFolder::Get());
+    return *slot.store;
+}
+
+void KeyValueStore::OpenGlobal(const std::filesystem::path& folder) {
+    GlobalSlot& slot = GetGlobalSlot();
+    if (!slot.store) {
+        slot.store = std::make_unique<KeyValueStore>(folder);
+        return;
+    }
+    KeyValueStore& store = *slot.store;
+    // Values a failed write left only in memory get one more chance before they go.
+    if (!store.saved_)
+        store.Write();
+    store.Open(folder, store.file_.filename().string());
+}
+
+} // namespace engine

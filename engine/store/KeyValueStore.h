@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/store/StoreFormat.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Ints, floats and strings by key, kept in one JSON file. Every change rewrites the whole
+// file through a temporary file and a rename, so a crash at any instant leaves either the
+// old or the new version; the version before the last write is kept as <file>.bak.
+// A damaged file is reported to the log, set aside as <file>.damaged and replaced by the
+// backup (or by defaults). Nothing here throws.
+class KeyValueStore {
+public:
+    // Opens <folder>/<fileName>, creating nothing until the first write.
+    explicit KeyValueStore(std::filesystem::path folder, std::string fileName = "prefs.json");
+    ~KeyValueStore();
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    // A key that holds another type reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    // A Set replaces the key whatever type it held. Keys and strings must be valid UTF-8;
+    // anything else is refused with an error in the log.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // False while the file lacks a change because a write failed; the values stay in
+    // memory and the next change (or Save) writes them all.
+    bool Saved() const;
+    // Writes the whole store now. Changes already save themselves; this is for retrying.
+    bool Save();
+
+    const std::filesystem::path& FilePath() const;
+
+    // The game's store, in DataFolder::Get(). OpenGlobal() (re)opens it on another folder
+    // (tests use temp folders); references to Global() stay valid.
+    static KeyValueStore& Global();
+    static void OpenGlobal(const std::filesystem::path& folder);
+
+private:
+    enum class FileState { Missing, Good, Damaged };
+
+    void Open(std::filesystem::path folder, std::string fileName);
+    void Load();
+    void Change(std::string_view key, StoreValue value);
+    bool Write();
+    void SetAside(const std::filesystem::path& file);
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    std::filesystem::path backup_;
+    StoreContents contents_;
+    // The main file's text as last read or written, while mainState_ is Good.
+    std::string savedText_;
+    FileState mainState_ = FileState::Missing;
+    bool backupDamaged_ = false;
+    bool saved_ = true;
+};
+
+} // namespace engine
