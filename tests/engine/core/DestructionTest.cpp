@@ -17,9 +17,9 @@ namespace {
 
 class DestructionTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal; // outlives the runtime, whose teardown still writes to it
     Runtime runtime{10 * Clock::kNsPerMs};
     Scene& scene = runtime.GetScene();
-    std::vector<std::string> journal;
 };
 
 TEST_F(DestructionTest, DeferredDestructionWaitsForTheEndOfTheFrame) {

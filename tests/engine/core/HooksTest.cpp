@@ -21,9 +21,9 @@ protected:
     void SetUp() override { Log::SetEcho(false); }
     void TearDown() override { Log::SetEcho(true); }
 
+    std::vector<std::string> journal; // outlives the runtime, whose teardown still writes to it
     Runtime runtime;
     Scene& scene = runtime.GetScene();
-    std::vector<std::string> journal;
 };
 
 TEST_F(HooksTest, ObjectCreatedInactiveGetsNoHooksUntilActivated) {

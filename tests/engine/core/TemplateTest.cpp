@@ -23,9 +23,9 @@ protected:
 };
 
 TEST(TemplateTest, CopiesAreCompleteBeforeTheirHooksRun) {
+    std::vector<std::string> journal;
     Runtime runtime;
     Scene& scene = runtime.GetScene();
-    std::vector<std::string> journal;
     Template pin("Pin", [&](SceneObject& root) {
         root.GetTransform().SetLocalPosition({1, 2, 3});
         root.AddComponent<Recorder>(journal, "root");

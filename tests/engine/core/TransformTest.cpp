@@ -50,9 +50,11 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     ExpectNear(child.Forward(), Vec3::Right());
     ExpectNear(child.LossyScale(), {2, 2, 2});
 
+    ExpectNear(child.LocalPosition(), {12, -5, 0});
+
     child.SetParent(&parent, false);
-    ExpectNear(child.LocalPosition(), {2, -5, 0});
-    ExpectNear(child.Position(), parent.TransformPoint({2, -5, 0}));
+    ExpectNear(child.LocalPosition(), {12, -5, 0});
+    ExpectNear(child.Position(), parent.TransformPoint({12, -5, 0}));
     EXPECT_EQ(other.ChildCount(), 0u);
     EXPECT_EQ(parent.Child(0), &child);
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+// The one place that knows where the coroutine library lives: g++ ships <coroutine>, the web
+// toolchain's libc++ only the older <experimental/coroutine>. Everything else names
+// engine::coro and uses only what both provide.
+#if __has_include(<coroutine>) && defined(__cpp_impl_coroutine)
+#include <coroutine>
+#define PB_CORO_NAMESPACE std
+#define PB_CORO_HAS_NOOP 1
+#elif __has_include(<experimental/coroutine>)
+#include <experimental/coroutine>
+#define PB_CORO_NAMESPACE std::experimental
+#define PB_CORO_HAS_NOOP 0
+#else
+#error "No coroutine support in this toolchain"
+#endif
+
+namespace engine::coro {
+
+using PB_CORO_NAMESPACE::coroutine_handle;
+using PB_CORO_NAMESPACE::suspend_always;
+using PB_CORO_NAMESPACE::suspend_never;
+#if PB_CORO_HAS_NOOP
+using PB_CORO_NAMESPACE::noop_coroutine;
+#endif
+
+} // namespace engine::coro
+
+#undef PB_CORO_NAMESPACE
