@@ -19,7 +19,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 // The content folder: next to the executable when installed, else the source tree's.
 std::filesystem::path FindContent(const char* argv0) {
@@ -29,7 +31,8 @@ std::filesystem::path FindContent(const char* argv0) {
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (ec)
         exe = std::filesystem::absolute(argv0, ec);
-    for (auto dir : {exe.parent_path() / "content", exe.parent_path() / "../share/pinbridge/content"})
+    for (auto dir :
+         {exe.parent_path() / "content", exe.parent_path() / "../share/pinbridge/content"})
         if (std::filesystem::is_directory(dir, ec))
             return dir;
     return PB_SOURCE_CONTENT_DIR;

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-Scene& Component::GetScene() const { return owner_->GetScene(); }
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return !destroyed_ && enabled_ && owner_ && owner_->ActiveInHierarchy();

@@ -19,8 +19,7 @@ public:
             token_ = target->Token();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : ptr_(other.Get()) {
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : ptr_(other.Get()) {
         if (ptr_)
             token_ = other.token_;
     }

@@ -12,8 +12,12 @@ namespace {
 Scene* g_current = nullptr;
 } // namespace
 
-Scene* Scene::Current() { return g_current; }
-void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+Scene* Scene::Current() {
+    return g_current;
+}
+void Scene::SetCurrent(Scene* scene) {
+    g_current = scene;
+}
 
 Scene::Scene(const Clock& clock) : clock_(clock) {
     staging_ = std::make_unique<SceneObject>(*this, "[staging]");
@@ -75,7 +79,8 @@ void Scene::Destroy(SceneObject* object, float seconds) {
         Destroy(object);
         return;
     }
-    timedDestroy_.push_back({Handle<SceneObject>(object), clock_.GameTime() + seconds, timedOrder_++});
+    timedDestroy_.push_back(
+        {Handle<SceneObject>(object), clock_.GameTime() + seconds, timedOrder_++});
 }
 
 void Scene::DestroyImmediate(SceneObject* object) {
@@ -119,7 +124,9 @@ void Scene::Clear(bool keepSurvivors) {
     }
 }
 
-SceneObject& Scene::Staging() { return *staging_; }
+SceneObject& Scene::Staging() {
+    return *staging_;
+}
 
 void Scene::Register(Component& component) {
     component.updateSlot_ = updateList_.size();
@@ -133,7 +140,9 @@ void Scene::QueueFirstActive(Component& component) {
     firstActive_.emplace_back(&component);
 }
 
-void Scene::AddRoot(Transform& t) { roots_.push_back(&t); }
+void Scene::AddRoot(Transform& t) {
+    roots_.push_back(&t);
+}
 
 void Scene::RemoveRoot(Transform& t) {
     auto it = std::find(roots_.begin(), roots_.end(), &t);
@@ -225,9 +234,15 @@ void Scene::RunPerFrame(void (Component::*hook)(), const char* what) {
     }
 }
 
-void Scene::RunFrame() { RunPerFrame(&Component::OnFrame, "OnFrame"); }
-void Scene::RunAfterFrame() { RunPerFrame(&Component::OnAfterFrame, "OnAfterFrame"); }
-void Scene::RunDraw() { RunPerFrame(&Component::OnDraw, "OnDraw"); }
+void Scene::RunFrame() {
+    RunPerFrame(&Component::OnFrame, "OnFrame");
+}
+void Scene::RunAfterFrame() {
+    RunPerFrame(&Component::OnAfterFrame, "OnAfterFrame");
+}
+void Scene::RunDraw() {
+    RunPerFrame(&Component::OnDraw, "OnDraw");
+}
 
 void Scene::RunDestructions() {
     if (!timedDestroy_.empty()) {

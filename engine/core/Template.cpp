@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Template::Template(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+Template::Template(std::string name, Builder build)
+    : name_(std::move(name)), build_(std::move(build)) {}
 
 SceneObject* Template::Build(Scene& scene) const {
     SceneObject* root = scene.CreateObject(name_, &scene.Staging().GetTransform());

@@ -10,13 +10,19 @@ namespace engine {
 
 namespace {
 
-float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
 
-Vec3 InverseScale(Vec3 v, Vec3 s) { return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)}; }
+Vec3 InverseScale(Vec3 v, Vec3 s) {
+    return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)};
+}
 
 } // namespace
 
-std::weak_ptr<void> Transform::Token() const { return owner_->Token(); }
+std::weak_ptr<void> Transform::Token() const {
+    return owner_->Token();
+}
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_ || !owner_->IsAlive() || owner_->destroying_)

@@ -12,12 +12,22 @@ template <class T> bool Contains(const std::vector<T>& v, const T& x) {
 }
 } // namespace
 
-Input* Input::Current() { return g_current; }
-void Input::SetCurrent(Input* input) { g_current = input; }
+Input* Input::Current() {
+    return g_current;
+}
+void Input::SetCurrent(Input* input) {
+    g_current = input;
+}
 
-bool Input::KeyDown(Key key) const { return Contains(down_, key); }
-bool Input::KeyHeld(Key key) const { return Contains(held_, key); }
-bool Input::KeyUp(Key key) const { return Contains(up_, key); }
+bool Input::KeyDown(Key key) const {
+    return Contains(down_, key);
+}
+bool Input::KeyHeld(Key key) const {
+    return Contains(held_, key);
+}
+bool Input::KeyUp(Key key) const {
+    return Contains(up_, key);
+}
 
 void Input::Sample() {
     down_.clear();

@@ -9,7 +9,16 @@ namespace engine {
 
 // One raw event from a device backend or a script, in screen pixels (origin bottom-left).
 struct InputEvent {
-    enum class Kind { MouseDown, MouseMove, MouseUp, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp };
+    enum class Kind {
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        KeyDown,
+        KeyUp
+    };
 
     Kind kind = Kind::MouseMove;
     Vec2 position{};

@@ -79,8 +79,12 @@ void Log::RemoveListener(ListenerId id) {
     }
 }
 
-void Log::SetEcho(bool echo) { GetState().echo = echo; }
-bool Log::Echo() { return GetState().echo; }
+void Log::SetEcho(bool echo) {
+    GetState().echo = echo;
+}
+bool Log::Echo() {
+    return GetState().echo;
+}
 
 const char* Log::TypeName(LogType type) {
     switch (type) {

@@ -21,8 +21,12 @@ std::map<std::string, std::shared_ptr<Template>, std::less<>>& Templates() {
 
 } // namespace
 
-void Resources::SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
-const std::filesystem::path& Resources::ContentRoot() { return Root(); }
+void Resources::SetContentRoot(std::filesystem::path root) {
+    Root() = std::move(root);
+}
+const std::filesystem::path& Resources::ContentRoot() {
+    return Root();
+}
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||

@@ -12,7 +12,9 @@ namespace {
 Runtime* g_current = nullptr;
 } // namespace
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 Runtime::Runtime(std::int64_t fixedStepNs)
     : fixedStepNs_(fixedStepNs > 0 ? fixedStepNs : kDefaultStepNs), scheduler_(clock_),

@@ -7,7 +7,8 @@ namespace game {
 
 void RegisterGameScenes() {
     // The game world is assembled here as its parts arrive; for now the scene holds its root.
-    engine::SceneRegistry::Register("Game", [](engine::Scene& scene) { scene.CreateObject("Game"); });
+    engine::SceneRegistry::Register("Game",
+                                    [](engine::Scene& scene) { scene.CreateObject("Game"); });
 }
 
 } // namespace game

@@ -4,8 +4,12 @@
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -50,7 +54,26 @@ public:
     // '?'), as 32 upper-case hex digits.
     static std::string CreateMD5(std::string_view input);
 
-    // --- Scene-dependent helpers (declared here, defined in their own source files) ---
+    // --- Scene helpers (HelperScene.cpp) ---
+
+    // Depth-first from `root` (itself first); inactive objects only with `find_hided`.
+    // The first object named exactly `withName`, or none.
+    static engine::SceneObject* getChildObject(engine::SceneObject& root, std::string_view withName,
+                                               bool find_hided);
+    // A new root copy of the template registered under `str`; none (and a log line) when there
+    // is no such template.
+    static engine::SceneObject* CreateFromResources(std::string_view str);
+    // One at a time: none when an active object with a T already exists; otherwise the T of a
+    // new copy (none if the copy has none).
+    template <class T> static T* CreateFromResourcesOnce(std::string_view str) {
+        engine::Scene* scene = engine::Scene::Current();
+        if (!scene || scene->FindComponent<T>())
+            return nullptr;
+        engine::SceneObject* copy = CreateFromResources(str);
+        return copy ? copy->GetComponent<T>() : nullptr;
+    }
+    // (width, height) of the screen in pixels.
+    static std::pair<int, int> GetScreenSize();
 };
 
 } // namespace game

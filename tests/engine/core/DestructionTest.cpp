@@ -54,8 +54,8 @@ TEST_F(DestructionTest, ImmediateDestructionRunsHooksAndClearsHandlesAtOnce) {
     EXPECT_FALSE(hr);
     EXPECT_FALSE(ht);
     EXPECT_EQ(parent->GetTransform().ChildCount(), 0u);
-    EXPECT_THAT(journal, ElementsAre("child:created", "child:enabled", "child:disabled",
-                                     "child:destroyed"));
+    EXPECT_THAT(journal,
+                ElementsAre("child:created", "child:enabled", "child:disabled", "child:destroyed"));
     // Asking again, or deferring after the fact, is harmless.
     scene.DestroyImmediate(hc.Get());
     runtime.Step();
@@ -81,8 +81,8 @@ TEST_F(DestructionTest, DestroyingAComponentLeavesItsObject) {
     journal.clear();
     scene.Destroy(first);
     runtime.Step();
-    EXPECT_THAT(journal, ElementsAre("1:frame", "2:frame", "1:after", "2:after", "1:draw",
-                                     "2:draw", "1:disabled", "1:destroyed"));
+    EXPECT_THAT(journal, ElementsAre("1:frame", "2:frame", "1:after", "2:after", "1:draw", "2:draw",
+                                     "1:disabled", "1:destroyed"));
     EXPECT_EQ(obj->GetComponents<Recorder>().size(), 1u);
     journal.clear();
     runtime.Step();

@@ -58,8 +58,8 @@ TEST_F(HooksTest, DestroyedInTheMiddleOfAFrameFinishesTheFrame) {
 
     ra->onFrame = [&] { scene.Destroy(b); };
     runtime.Step();
-    EXPECT_THAT(journal, ElementsAre("a:frame", "b:frame", "a:after", "b:after", "a:draw",
-                                     "b:draw", "b:disabled", "b:destroyed"));
+    EXPECT_THAT(journal, ElementsAre("a:frame", "b:frame", "a:after", "b:after", "a:draw", "b:draw",
+                                     "b:disabled", "b:destroyed"));
     EXPECT_EQ(scene.Find("b"), nullptr);
 }
 
@@ -78,8 +78,8 @@ TEST_F(HooksTest, ComponentAddedDuringAFrameStartsInTheNextOne) {
     EXPECT_THAT(journal, ElementsAre("a:frame", "c:created", "c:enabled", "a:after", "a:draw"));
     journal.clear();
     runtime.Step();
-    EXPECT_THAT(journal,
-                ElementsAre("c:first", "a:frame", "c:frame", "a:after", "c:after", "a:draw", "c:draw"));
+    EXPECT_THAT(journal, ElementsAre("c:first", "a:frame", "c:frame", "a:after", "c:after",
+                                     "a:draw", "c:draw"));
 }
 
 TEST_F(HooksTest, UpdatesRunInCreationOrderAcrossTheHierarchy) {
@@ -121,8 +121,8 @@ TEST_F(HooksTest, ActivationFollowsTheHierarchy) {
     loose->AddComponent<Recorder>(journal, "loose");
     loose->GetTransform().SetParent(&parent->GetTransform());
     loose->GetTransform().SetParent(nullptr);
-    EXPECT_THAT(journal, ElementsAre("loose:created", "loose:enabled", "loose:disabled",
-                                     "loose:enabled"));
+    EXPECT_THAT(journal,
+                ElementsAre("loose:created", "loose:enabled", "loose:disabled", "loose:enabled"));
 }
 
 TEST_F(HooksTest, DisabledComponentIsCreatedButNotEnabledOrUpdated) {

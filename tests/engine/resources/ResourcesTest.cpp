@@ -35,8 +35,8 @@ TEST_F(ResourcesTest, TextIsFoundWithOrWithoutItsExtension) {
 }
 
 TEST_F(ResourcesTest, PathsCannotLeaveTheContentFolder) {
-    for (const char* bad : {"", "../outside", "/etc/passwd", "Stages/../../outside", "Stages//Stage1",
-                            "./notes", "Stages\\Stage1", "C:/x"}) {
+    for (const char* bad : {"", "../outside", "/etc/passwd", "Stages/../../outside",
+                            "Stages//Stage1", "./notes", "Stages\\Stage1", "C:/x"}) {
         EXPECT_FALSE(Resources::IsSafePath(bad)) << bad;
         EXPECT_EQ(Resources::LoadText(bad), std::nullopt) << bad;
     }

@@ -1,0 +1,81 @@
+#include "engine/async/Delay.h"
+#include "engine/async/Task.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/time/Routine.h"
+#include "engine/tween/Tweens.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* g_journal = nullptr;
+void Note(std::string s) {
+    g_journal->push_back(std::move(s));
+}
+
+class Phases : public Component {
+protected:
+    void OnFirstActive() override { Note("first"); }
+    void OnFrame() override { Note(Input::Current()->PointerDown() ? "frame(down)" : "frame"); }
+    void OnAfterFrame() override { Note("after"); }
+    void OnDraw() override { Note("draw"); }
+    void OnDestroyed() override { Note("destroyed"); }
+};
+
+class Stepper : public FrameSystem {
+public:
+    explicit Stepper(const char* name) : name_(name) {}
+    void Step(Scene&, const Clock&) override { Note(name_); }
+
+private:
+    const char* name_;
+};
+
+Routine EveryFrame() {
+    for (;;) {
+        co_await NextFrame{};
+        Note("routine");
+    }
+}
+
+Task<void> AfterDelay() {
+    co_await Delay(10);
+    Note("delay");
+}
+
+TEST(FrameOrderTest, OneFrameRunsItsStepsInOrder) {
+    std::vector<std::string> journal;
+    g_journal = &journal;
+    {
+        Runtime runtime(10 * Clock::kNsPerMs);
+        ScriptedInput script;
+        runtime.GetInput().SetSource(&script);
+        Stepper physics("physics"), render("render");
+        runtime.AddSystem(Runtime::Phase::Physics, &physics);
+        runtime.AddSystem(Runtime::Phase::Render, &render);
+
+        SceneObject* obj = runtime.GetScene().CreateObject("a");
+        auto* phases = obj->AddComponent<Phases>();
+        phases->StartRoutine(EveryFrame());
+        AfterDelay();
+        tweens::Move(obj->GetTransform(), {1, 0, 0}, 1.0f)->OnUpdate([] { Note("tween"); });
+        script.Press({5, 5});
+        runtime.GetScene().Destroy(obj);
+
+        runtime.Step();
+        EXPECT_THAT(journal, ElementsAre("first", "frame(down)", "tween", "routine", "delay",
+                                         "after", "physics", "draw", "render", "destroyed"));
+        journal.clear();
+        runtime.Step();
+        EXPECT_THAT(journal, ElementsAre("physics", "render"));
+    }
+    g_journal = nullptr;
+}
+
+} // namespace
+} // namespace engine
