@@ -4,8 +4,8 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/DurableFile.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -31,9 +31,10 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
     if (a.index() != b.index())
         return false;
     // Bitwise for floats, so -0 replaces 0 and a NaN is not written again and again.
-    if (const float* fa = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*fa) ==
-               std::bit_cast<std::uint32_t>(std::get<float>(b));
+    if (const float* fa = std::get_if<float>(&a)) {
+        float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
+    }
     return a == b;
 }
 

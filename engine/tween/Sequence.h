@@ -69,7 +69,6 @@ private:
     double end_ = 0;
     double lastStart_ = 0;
     double position_ = 0;
-    bool playedAny_ = false;
 };
 
 } // namespace engine

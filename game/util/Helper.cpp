@@ -6,9 +6,11 @@
 #include "game/util/ParseErrors.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -22,6 +24,30 @@ enum class ParseStatus { Ok, Malformed, Overflow };
 
 bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads text already reduced to [-]digits[.digits][e[-]digits]. Overflow here means out of
+// float's range either way; the caller tells too large from too small.
+ParseStatus ReadPlainFloat(const std::string& text, float& value) {
+#if defined(__cpp_lib_to_chars)
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        return ParseStatus::Overflow;
+    return ec == std::errc() && ptr == text.data() + text.size() ? ParseStatus::Ok
+                                                                 : ParseStatus::Malformed;
+#else
+    // The web toolchain's library has no floating-point from_chars. The text holds no locale
+    // dependent characters, so strtof reads it the same way.
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size())
+        return ParseStatus::Malformed;
+    // Some C libraries also flag subnormal results; only infinity and zero are out of range.
+    if (errno == ERANGE && (std::isinf(value) || value == 0))
+        return ParseStatus::Overflow;
+    return ParseStatus::Ok;
+#endif
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -144,12 +170,12 @@ ParseStatus ParseFloatText(std::string_view text, bool allowThousands, float& ou
     }
 
     float value = 0;
-    auto [ptr, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (ec == std::errc() && ptr == normal.data() + normal.size()) {
+    ParseStatus status = ReadPlainFloat(normal, value);
+    if (status == ParseStatus::Ok) {
         out = value;
         return ParseStatus::Ok;
     }
-    if (ec != std::errc::result_out_of_range) {
+    if (status == ParseStatus::Malformed) {
         return ParseStatus::Malformed;
     }
     // Out of range is either too large (overflow) or too small (rounds to zero, like any
