@@ -1,27 +1,45 @@
 #include "engine/core/Template.h"
 
-#include "engine/core/HookGuard.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
 
 #include <cassert>
+#include <exception>
 
 namespace engine {
 
 Template::Template(std::string name, Builder build)
     : name_(std::move(name)), build_(std::move(build)) {}
 
-SceneObject* Template::Build(Scene& scene) const {
+SceneObject* Template::Build(Scene& scene, bool keepPartial) const {
     SceneObject* root = scene.CreateObject(name_, &scene.Staging().GetTransform());
-    if (build_)
-        RunGuarded("Template build", [&] { build_(*root); });
+    bool built = true;
+    if (build_) {
+        try {
+            build_(*root);
+        } catch (const std::exception& e) {
+            Log::Exception("Template \"" + name_ + "\" failed to build: " + e.what());
+            built = false;
+        } catch (...) {
+            Log::Exception("Template \"" + name_ + "\" failed to build");
+            built = false;
+        }
+    }
+    // A half-built copy never enters the scene.
+    if (!built && !keepPartial) {
+        scene.DestroyImmediate(root);
+        return nullptr;
+    }
     return root;
 }
 
 SceneObject* Template::Instantiate(Transform* parent) const {
     Scene* scene = Scene::Current();
     assert(scene && "templates need a current scene");
-    SceneObject* root = Build(*scene);
+    SceneObject* root = Build(*scene, false);
+    if (!root)
+        return nullptr;
     root->GetTransform().SetParent(parent, false);
     return root->IsAlive() ? root : nullptr;
 }
@@ -29,7 +47,9 @@ SceneObject* Template::Instantiate(Transform* parent) const {
 SceneObject* Template::Instantiate(Vec3 position, Quat rotation, Transform* parent) const {
     Scene* scene = Scene::Current();
     assert(scene && "templates need a current scene");
-    SceneObject* root = Build(*scene);
+    SceneObject* root = Build(*scene, false);
+    if (!root)
+        return nullptr;
     Transform& t = root->GetTransform();
     t.SetParent(parent, false);
     if (!root->IsAlive())
@@ -43,7 +63,8 @@ SceneObject& Template::Prototype() const {
         return *existing;
     Scene* scene = Scene::Current();
     assert(scene && "templates need a current scene");
-    SceneObject* root = Build(*scene);
+    // Even a failed build leaves an (inactive, logged) prototype, so readers always get one.
+    SceneObject* root = Build(*scene, true);
     prototype_ = root;
     return *root;
 }

@@ -25,6 +25,7 @@ public:
     const std::string& Name() const { return name_; }
 
     // A copy under `parent` (none: a new root), keeping the local pose the builder gave it.
+    // A builder that throws is logged and gives none.
     SceneObject* Instantiate(Transform* parent = nullptr) const;
     // A copy placed at a world pose.
     SceneObject* Instantiate(Vec3 position, Quat rotation, Transform* parent = nullptr) const;
@@ -33,7 +34,7 @@ public:
     SceneObject& Prototype() const;
 
 private:
-    SceneObject* Build(Scene& scene) const;
+    SceneObject* Build(Scene& scene, bool keepPartial) const;
 
     std::string name_;
     Builder build_;

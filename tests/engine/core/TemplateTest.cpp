@@ -2,10 +2,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using engine::testing::Recorder;
 using ::testing::ElementsAre;
@@ -75,6 +78,24 @@ TEST(TemplateTest, BuilderMayLeaveTheCopyInactive) {
     SceneObject* copy = hidden.Instantiate();
     EXPECT_FALSE(copy->ActiveSelf());
     EXPECT_EQ(runtime.GetScene().Roots().back(), &copy->GetTransform());
+}
+
+TEST(TemplateTest, AFailingBuilderGivesNoneAndLeavesNothingBehind) {
+    Runtime runtime;
+    Log::SetEcho(false);
+    std::vector<std::string> lines;
+    auto id = Log::AddListener(
+        [&](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
+    Template broken("Broken", [](SceneObject& root) {
+        root.AddComponent<Value>();
+        throw std::runtime_error("missing model");
+    });
+    EXPECT_EQ(broken.Instantiate(), nullptr);
+    Log::RemoveListener(id);
+    Log::SetEcho(true);
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"Template \"Broken\" failed to build: missing model"});
+    EXPECT_EQ(runtime.GetScene().ObjectCount(), 0u);
 }
 
 } // namespace
