@@ -158,7 +158,9 @@ void Sequence::ApplyEnd() {
 
 void Sequence::Drive(double position) {
     position = std::max(position, position_);
-    while (IsActive()) {
+    // An item may end the sequence or destroy its target; then the rest is skipped.
+    auto playing = [this] { return IsActive() && TargetsAlive(); };
+    while (playing()) {
         // Step to the nearest start or end before `position`, so everything in between happens
         // in timeline order.
         double next = position;
@@ -171,12 +173,14 @@ void Sequence::Drive(double position) {
                 next = item.end;
         }
         position_ = next;
-        for (std::size_t i = 0; i < items_.size() && IsActive(); ++i)
+        for (std::size_t i = 0; i < items_.size() && playing(); ++i)
             if (!items_[i].done && items_[i].begin <= position_)
                 RunItem(items_[i]);
         if (position_ >= position)
-            return;
+            break;
     }
+    if (IsActive() && !TargetsAlive())
+        StopQuietly();
 }
 
 void Sequence::RunItem(Item& item) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/tween/Sequence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,11 @@ void Tween::Kill(bool complete) {
 }
 
 bool Tween::TargetsAlive() const {
-    return Alive(bound_) && Alive(target_);
+    // A sequence's target binds what it holds too.
+    for (const Tween* t = this; t; t = t->parent_)
+        if (!Alive(t->bound_) || !Alive(t->target_))
+            return false;
+    return true;
 }
 
 bool Tween::Matches(const Object& node) const {
@@ -160,6 +165,11 @@ bool Tween::AdvanceTo(double time, bool atEnd) {
     Apply(linear, EvaluateEase(ease_, linear));
     if (!active_)
         return false;
+    // What Apply ran (a setter, a sequence's items) may have destroyed the target.
+    if (!TargetsAlive()) {
+        StopQuietly();
+        return false;
+    }
     Invoke(onUpdate_);
     return active_;
 }

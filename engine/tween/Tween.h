@@ -92,8 +92,11 @@ protected:
 
     // Runs `fn` as a callback of this tween: a failure is logged and play goes on.
     static void Call(const Callback& fn);
-    // Whatever this tween writes to, and its SetTarget object, still exist.
+    // Whatever this tween writes to, its SetTarget object, and those of every sequence
+    // holding it, still exist.
     bool TargetsAlive() const;
+    // Ends the tween without any callback.
+    void StopQuietly();
     bool Matches(const Object& node) const;
     bool MayChangeLayout() const { return !started_ && parent_ == nullptr; }
     void SetDuration(double seconds) { duration_ = seconds; }
@@ -110,7 +113,6 @@ private:
     void Start();
     void Land();
     void Finish(bool completed);
-    void StopQuietly();
     void ReleaseCallbacks();
     // Invokes the callback in `slot` without letting it be destroyed while it runs.
     void Invoke(Callback& slot);

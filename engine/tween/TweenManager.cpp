@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace engine {
@@ -34,12 +35,31 @@ void TweenManager::Add(TweenPtr tween) {
     pending_.push_back(std::move(tween));
 }
 
+// Marks the manager busy for one call; the outermost call, on its way out (even by an
+// exception), drops the ended tweens.
+class TweenManager::BusyScope {
+public:
+    explicit BusyScope(TweenManager& manager) : manager_(manager) { ++manager_.busy_; }
+    ~BusyScope() {
+        if (--manager_.busy_ == 0) {
+            manager_.Compact(manager_.active_);
+            manager_.Compact(manager_.pending_);
+        }
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    TweenManager& manager_;
+};
+
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
-    if (updating_) {
-        Log::Error("TweenManager::Update called from inside a tween update; ignored");
+    if (busy_ > 0) {
+        Log::Error("TweenManager::Update called while the manager is busy (from a tween "
+                   "callback); ignored");
         return;
     }
-    updating_ = true;
+    BusyScope busy(*this);
     for (TweenPtr& t : pending_) {
         if (Owns(*t))
             active_.push_back(std::move(t));
@@ -50,11 +70,21 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     // By index: callbacks add to pending_, never to active_, so the list holds still.
     for (std::size_t i = 0; i < active_.size(); ++i) {
         Tween& t = *active_[i];
-        if (Owns(t))
+        if (!Owns(t))
+            continue;
+        try {
             t.Step(t.IsUnscaled() ? unscaledDeltaTime : deltaTime);
+        } catch (...) {
+            // Tweens catch their own callbacks and accessors; this is a tween type that failed.
+            Log::Exception(std::current_exception());
+            try {
+                if (t.IsActive())
+                    t.StopQuietly();
+            } catch (...) {
+                Log::Exception(std::current_exception());
+            }
+        }
     }
-    Compact(active_);
-    updating_ = false;
 }
 
 void TweenManager::Compact(std::vector<TweenPtr>& list) {
@@ -68,38 +98,30 @@ void TweenManager::Compact(std::vector<TweenPtr>& list) {
 }
 
 int TweenManager::KillOf(const Object& target, bool complete) {
+    BusyScope busy(*this);
+    // Both sizes taken first: tweens made by the callbacks this fires are not this call's to end.
+    const std::size_t counts[] = {active_.size(), pending_.size()};
+    std::vector<TweenPtr>* lists[] = {&active_, &pending_};
     int killed = 0;
-    // Sizes taken up front: tweens made by the callbacks this fires are not this call's to end.
-    for (auto* list : {&active_, &pending_}) {
-        std::size_t n = list->size();
-        for (std::size_t i = 0; i < n; ++i) {
-            TweenPtr t = (*list)[i];
+    for (int l = 0; l < 2; ++l)
+        for (std::size_t i = 0; i < counts[l]; ++i) {
+            TweenPtr t = (*lists[l])[i];
             if (Owns(*t))
                 killed += t->KillOf(target, complete);
         }
-    }
-    // During an Update the lists are in use; that Update tidies them.
-    if (!updating_) {
-        Compact(active_);
-        Compact(pending_);
-    }
     return killed;
 }
 
 void TweenManager::KillAll() {
-    for (auto* list : {&active_, &pending_}) {
-        std::size_t n = list->size();
-        for (std::size_t i = 0; i < n; ++i) {
-            TweenPtr t = (*list)[i];
+    BusyScope busy(*this);
+    const std::size_t counts[] = {active_.size(), pending_.size()};
+    std::vector<TweenPtr>* lists[] = {&active_, &pending_};
+    for (int l = 0; l < 2; ++l)
+        for (std::size_t i = 0; i < counts[l]; ++i) {
+            TweenPtr t = (*lists[l])[i];
             if (Owns(*t))
                 t->Kill(false);
         }
-    }
-    // During an Update the lists are in use; that Update tidies them.
-    if (!updating_) {
-        Compact(active_);
-        Compact(pending_);
-    }
 }
 
 std::size_t TweenManager::ActiveCount() const {

@@ -29,7 +29,9 @@ public:
     // Starts playing `tween` on the next Update. Ended tweens, tweens inside a sequence and
     // tweens already here are ignored.
     void Add(TweenPtr tween);
-    // Advances each tween by the game's delta time, or the real one for unscaled tweens.
+    // Advances each tween by the game's delta time, or the real one for unscaled tweens. A
+    // tween that throws is logged and stopped quietly; nothing escapes. Refused (with a log
+    // line) from inside an Update, KillOf or KillAll, that is from a tween callback.
     void Update(float deltaTime, float unscaledDeltaTime);
     // Ends every tween of `target`: those animating that node and those bound to it with
     // SetTarget, including ones inside sequences. Returns how many were ended.
@@ -41,12 +43,16 @@ public:
     std::size_t ActiveCount() const;
 
 private:
+    class BusyScope;
+
     bool Owns(const Tween& tween) const { return tween.manager_ == this && tween.IsActive(); }
     void Compact(std::vector<TweenPtr>& list);
 
     std::vector<TweenPtr> active_;
     std::vector<TweenPtr> pending_; // added since the last Update began
-    bool updating_ = false;
+    // Update, KillOf and KillAll calls under way (they nest through callbacks). The lists are
+    // walked by index meanwhile, so they only grow; the outermost call tidies them.
+    int busy_ = 0;
 };
 
 } // namespace engine

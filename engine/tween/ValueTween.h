@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec2.h"
@@ -7,6 +8,7 @@
 #include "engine/math/Vec4.h"
 #include "engine/tween/Tween.h"
 
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -69,9 +71,11 @@ protected:
             return;
         Getter get = std::move(getter_);
         getter_ = nullptr;
-        from_ = get();
+        bool ok = Attempt([&] { from_ = get(); });
         if (IsActive() && !getter_)
             getter_ = std::move(get);
+        if (!ok && IsActive())
+            StopQuietly();
     }
     void Apply(float linear, float eased) override {
         (void)linear;
@@ -86,14 +90,28 @@ protected:
     }
 
     // Moved out while it runs, so a setter that ends its own tween is not destroyed mid-call.
+    // A setter that throws is logged and stops its tween quietly.
     void Set(T value) {
         if (!setter_)
             return;
         Setter set = std::move(setter_);
         setter_ = nullptr;
-        set(value);
+        bool ok = Attempt([&] { set(value); });
         if (IsActive() && !setter_)
             setter_ = std::move(set);
+        if (!ok && IsActive())
+            StopQuietly();
+    }
+
+    // Runs a user accessor; a failure is logged like a failing callback.
+    template <class F> static bool Attempt(F&& f) {
+        try {
+            f();
+            return true;
+        } catch (...) {
+            Log::Exception(std::current_exception());
+            return false;
+        }
     }
 
     Getter getter_;

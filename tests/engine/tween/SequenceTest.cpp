@@ -161,6 +161,37 @@ TEST_F(Sequences, DestroyedSequenceTargetStopsEverythingQuietly) {
     EXPECT_EQ(a.value, 0.25f);
 }
 
+TEST_F(Sequences, TargetDestroyedByAnItemStopsTheRestQuietly) {
+    // Flat, and with the destroying callback one sequence further down.
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "flat");
+        journal.clear();
+        SceneObject* owner = scene.CreateObject("owner");
+        Probe a;
+        auto child = a.To(1, 1.0f);
+        auto seq = tweens::Sequence();
+        auto inner = nested ? tweens::Sequence() : seq;
+        inner->AppendInterval(0.25f)
+            .AppendCallback([&] {
+                journal.push_back("destroy");
+                scene.DestroyImmediate(owner);
+            })
+            .InsertCallback(0.25f, [&] { journal.push_back("after"); });
+        seq->Insert(0, child).SetTarget(*owner);
+        if (nested)
+            seq->Insert(0, inner);
+        seq->OnUpdate([&] { journal.push_back("seq:update"); });
+        child->OnKill([&] { journal.push_back("child:kill"); });
+        Step(3);
+        EXPECT_EQ(journal, (Journal{"seq:update", "destroy"}));
+        EXPECT_FALSE(seq->IsActive());
+        EXPECT_FALSE(inner->IsActive());
+        EXPECT_FALSE(child->IsActive());
+        EXPECT_EQ(a.value, 0.25f);
+        scene.RunDestructions();
+    }
+}
+
 TEST_F(Sequences, SequencesNest) {
     Probe a, b, c;
     auto inner = tweens::Sequence();

@@ -362,6 +362,96 @@ TEST_F(Tweens, KillAllEndsEverythingIncludingNewTweens) {
     EXPECT_EQ(b, 0.0f);
 }
 
+TEST_F(Tweens, KillsMayNestInsideTheirCallbacks) {
+    Transform& a = NewNode("a");
+    Transform& b = NewNode("b");
+    Transform& c = NewNode("c");
+    auto ta = tweens::Move(a, {1, 0, 0}, 1.0f);
+    auto tb = tweens::Move(b, {1, 0, 0}, 1.0f);
+    auto tc = tweens::Move(a, {1, 0, 0}, 1.0f);
+    auto tx = tweens::Move(c, {1, 0, 0}, 1.0f);
+    Step();
+    auto waiting = tweens::Move(a, {1, 0, 0}, 1.0f); // still pending
+    ta->OnKill([&] {
+        tweens.KillOf(b.Owner());
+        Step(); // refused: the manager is busy
+    });
+    tc->OnKill([&] { tweens.KillAll(); });
+    EXPECT_EQ(tweens.KillOf(a.Owner()), 2); // ta and tc; KillAll took the one waiting
+    for (Tween* t :
+         std::initializer_list<Tween*>{ta.get(), tb.get(), tc.get(), waiting.get(), tx.get()})
+        EXPECT_FALSE(t->IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("busy"), std::string::npos) << errors[0];
+}
+
+TEST_F(Tweens, KillsKeepTweensStartedByTheirCallbacks) {
+    Transform& a = NewNode("a");
+    Transform& b = NewNode("b");
+    std::vector<std::shared_ptr<Vec3Tween>> made;
+    auto spawnOnKill = [&](Tween& t) {
+        t.OnKill([&] { made.push_back(tweens::Move(b, {2, 0, 0}, 0.25f)); });
+    };
+    spawnOnKill(*tweens::Move(a, {1, 0, 0}, 1.0f));
+    Step();
+    spawnOnKill(*tweens::Move(a, {1, 0, 0}, 1.0f)); // pending
+    tweens.KillAll();
+    spawnOnKill(*tweens::Move(a, {1, 0, 0}, 1.0f));
+    EXPECT_EQ(tweens.KillOf(a.Owner()), 1);
+    ASSERT_EQ(made.size(), 3u);
+    for (auto& t : made)
+        EXPECT_TRUE(t->IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 3u);
+    Step(2);
+    EXPECT_EQ(b.Position(), (Vec3{2, 0, 0}));
+}
+
+// A tween type whose own apply fails, to check nothing escapes the manager.
+class ThrowingTween : public Tween {
+public:
+    ThrowingTween() : Tween(1.0f, Ease::Linear) {}
+
+protected:
+    void Apply(float, float) override { throw std::runtime_error("boom"); }
+    void ApplyEnd() override {}
+};
+
+TEST_F(Tweens, FailingAccessorsStopOnlyTheirTween) {
+    float good = 0, value = 0;
+    auto badGet = tweens::To<float>([]() -> float { throw std::runtime_error("boom"); },
+                                    [&](float v) { value = v; }, 1.0f, 0.25f);
+    auto badSet = tweens::To<float>([&] { return value; },
+                                    [](float) { throw std::runtime_error("boom"); }, 1.0f, 0.25f);
+    auto badEnd = tweens::To<float>([&] { return value; },
+                                    [&](float v) {
+                                        if (v == 1.0f)
+                                            throw std::runtime_error("boom");
+                                    },
+                                    1.0f, 0.25f);
+    auto badType = std::make_shared<ThrowingTween>();
+    tweens.Add(badType);
+    auto ok = FloatTo(good, 1.0f, 1.0f);
+    int ended = 0;
+    for (Tween* t :
+         std::initializer_list<Tween*>{badGet.get(), badSet.get(), badEnd.get(), badType.get()})
+        t->OnComplete([&] { ++ended; }).OnKill([&] { ++ended; });
+    EXPECT_NO_THROW(Step(3));
+    EXPECT_FLOAT_EQ(good, EvaluateEase(kDefaultEase, 0.375f));
+    EXPECT_EQ(value, 0.0f);
+    for (Tween* t :
+         std::initializer_list<Tween*>{badGet.get(), badSet.get(), badEnd.get(), badType.get()}) {
+        EXPECT_FALSE(t->IsActive());
+        EXPECT_FALSE(t->IsComplete());
+    }
+    EXPECT_EQ(ended, 0) << "a failed tween stops quietly";
+    ASSERT_EQ(errors.size(), 4u);
+    for (const std::string& e : errors)
+        EXPECT_NE(e.find("boom"), std::string::npos) << e;
+    Step(5);
+    EXPECT_TRUE(ok->IsComplete());
+}
+
 TEST_F(Tweens, AFailingCallbackIsLoggedAndPlayGoesOn) {
     float a = 0, b = 0;
     auto bad = FloatTo(a, 1.0f, 0.25f);
