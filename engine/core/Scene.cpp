@@ -87,7 +87,11 @@ void Scene::DestroyImmediate(SceneObject* object) {
     if (!object || !object->IsAlive() || object->destroying_ || object == staging_.get())
         return;
     DisableSubtree(*object);
+    if (!object->IsAlive())
+        return; // a hook destroyed an ancestor, and this object with it
     DestroyHooks(*object);
+    if (!object->IsAlive())
+        return;
     Transform& t = object->transform_;
     if (t.parent_) {
         auto& siblings = t.parent_->children_;
@@ -113,15 +117,32 @@ void Scene::DestroyImmediate(Component* component) {
 }
 
 void Scene::Clear(bool keepSurvivors) {
-    auto roots = roots_;
-    for (Transform* root : roots)
-        if (!keepSurvivors || !root->Owner().survivesReload_)
-            DestroyImmediate(&root->Owner());
-    if (!keepSurvivors) {
-        auto staged = staging_->transform_.children_;
-        for (Transform* t : staged)
-            DestroyImmediate(&t->Owner());
+    // Destroy hooks may create new roots (debris, pop-ups); those go too. A few passes are
+    // enough for any sane scene; the cap stops a hook that recreates itself forever.
+    auto doomed = [&](const Transform* root) {
+        return !keepSurvivors || !root->Owner().survivesReload_;
+    };
+    for (int pass = 0; pass < 8; ++pass) {
+        auto roots = roots_;
+        bool any = false;
+        for (Transform* root : roots) {
+            if (doomed(root) && root->Owner().IsAlive()) {
+                DestroyImmediate(&root->Owner());
+                any = true;
+            }
+        }
+        if (!keepSurvivors) {
+            auto staged = staging_->transform_.children_;
+            for (Transform* t : staged) {
+                DestroyImmediate(&t->Owner());
+                any = true;
+            }
+        }
+        if (!any)
+            return;
     }
+    if (std::any_of(roots_.begin(), roots_.end(), doomed))
+        Log::Error("Clearing the scene: destroy hooks keep creating objects; some are left");
 }
 
 SceneObject& Scene::Staging() {

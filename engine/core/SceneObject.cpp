@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -19,6 +20,15 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    if (!IsAlive()) {
+        // The caller keeps a pointer that stays valid to the end of the frame, to a component
+        // that is already gone.
+        Log::Error("Cannot add a component to \"" + name_ + "\", which was destroyed");
+        c.destroyed_ = true;
+        c.EndLife();
+        components_.push_back(std::move(component));
+        return;
+    }
     components_.push_back(std::move(component));
     scene_->Register(c);
     if (activeInHierarchy_)
@@ -55,9 +65,12 @@ void SceneObject::ActivateComponents() {
 }
 
 void SceneObject::DeactivateComponents() {
-    for (std::size_t i = 0; i < components_.size(); ++i)
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (activeInHierarchy_)
+            return; // a hook turned the object on again
         if (Component* c = components_[i].get())
             c->NotifyDeactivated();
+    }
 }
 
 } // namespace engine

@@ -50,12 +50,13 @@ SceneObject* Template::Instantiate(Vec3 position, Quat rotation, Transform* pare
     SceneObject* root = Build(*scene, false);
     if (!root)
         return nullptr;
+    // Placed while still in the staging area (which sits at the origin), so its hooks already
+    // see the pose.
     Transform& t = root->GetTransform();
+    t.SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+    t.SetLocalRotation(parent ? parent->Rotation().Inverse() * rotation : rotation);
     t.SetParent(parent, false);
-    if (!root->IsAlive())
-        return nullptr;
-    t.SetPositionAndRotation(position, rotation);
-    return root;
+    return root->IsAlive() ? root : nullptr;
 }
 
 SceneObject& Template::Prototype() const {

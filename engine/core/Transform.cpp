@@ -27,6 +27,11 @@ std::weak_ptr<void> Transform::Token() const {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_ || !owner_->IsAlive() || owner_->destroying_)
         return;
+    if (parent && (!parent->Owner().IsAlive() || parent->Owner().destroying_)) {
+        Log::Error("Cannot parent \"" + owner_->Name() + "\" under \"" + parent->Owner().Name() +
+                   "\", which is being destroyed");
+        return;
+    }
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("Cannot parent \"" + owner_->Name() + "\" under itself or its own child \"" +
                    parent->Owner().Name() + "\"");

@@ -51,13 +51,17 @@ void Input::Sample() {
     if (!touches_.empty()) {
         auto primary = std::find_if(touches_.begin(), touches_.end(),
                                     [&](const Touch& t) { return t.id == primaryTouch_; });
+        // A finger that takes over from a lifted one is a new press of the primary pointer.
+        bool promoted = false;
         if (primary == touches_.end()) {
             primary = touches_.begin();
             primaryTouch_ = primary->id;
+            promoted = true;
         }
         bool ended = primary->phase == TouchPhase::Ended || primary->phase == TouchPhase::Canceled;
-        pointerDown_ = primaryTouchDown_;
-        pointerUp_ = ended;
+        pointerDown_ = primaryTouchDown_ || promoted;
+        // primaryTouchUp_ also covers an id that ended and began again within the frame.
+        pointerUp_ = ended || primaryTouchUp_;
         pointerHeld_ = !ended;
         pointerPosition_ = primary->position;
     } else {

@@ -19,7 +19,9 @@ struct Touch {
 
 // The input state of the current frame, sampled once at its start.
 // The primary pointer is the first touch when there is one, otherwise the left mouse button.
-// A press and a release in the same frame report both "went down" and "went up".
+// When the primary finger lifts while another stays down, that one becomes the primary pointer
+// in the next frame and reports "went down" then. A press and a release in the same frame
+// report both "went down" and "went up".
 class Input {
 public:
     static Input* Current();

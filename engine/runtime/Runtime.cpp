@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/async/Task.h"
+#include "engine/core/HookGuard.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/SceneRegistry.h"
 
@@ -27,6 +28,7 @@ Runtime::Runtime(std::int64_t fixedStepNs)
 }
 
 Runtime::~Runtime() {
+    shuttingDown_ = true;
     scene_.Clear(false);
     scene_.RunDestructions();
     tweens_.KillAll();
@@ -49,17 +51,20 @@ void Runtime::Frame(std::int64_t realDeltaNs) {
     tweens_.Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
     scheduler_.Update();
     scene_.RunAfterFrame();
-    for (FrameSystem* s : std::vector<FrameSystem*>(physics_))
-        s->Step(scene_, clock_);
+    StepSystems(physics_);
     scene_.RunDraw();
-    for (FrameSystem* s : std::vector<FrameSystem*>(render_))
-        s->Step(scene_, clock_);
+    StepSystems(render_);
     scene_.RunDestructions();
     inFrame_ = false;
-    if (hasPendingScene_) {
-        hasPendingScene_ = false;
-        DoLoadScene(pendingScene_);
-    }
+    RunPendingLoads();
+}
+
+void Runtime::StepSystems(const std::vector<FrameSystem*>& systems) {
+    // A system may remove another (or itself) while the phase runs; a removed one is skipped.
+    auto snapshot = systems;
+    for (FrameSystem* s : snapshot)
+        if (std::find(systems.begin(), systems.end(), s) != systems.end())
+            s->Step(scene_, clock_);
 }
 
 void Runtime::Step(int frames) {
@@ -77,12 +82,26 @@ void Runtime::RemoveSystem(FrameSystem* system) {
 }
 
 void Runtime::LoadScene(std::string_view name) {
-    if (!inFrame_) {
-        DoLoadScene(std::string(name));
+    if (shuttingDown_)
         return;
-    }
     pendingScene_ = std::string(name);
     hasPendingScene_ = true;
+    // Inside a frame, or asked for by a hook of a load under way, it waits for that to end.
+    if (!inFrame_ && !loading_)
+        RunPendingLoads();
+}
+
+void Runtime::RunPendingLoads() {
+    // A scene whose hooks ask for another load gets it right after; a cycle of loads stops.
+    for (int loads = 0; hasPendingScene_; ++loads) {
+        if (loads == 8) {
+            Log::Error("Scene loads keep asking for more loads; stopped at \"" + sceneName_ + "\"");
+            hasPendingScene_ = false;
+            return;
+        }
+        hasPendingScene_ = false;
+        DoLoadScene(std::string(pendingScene_));
+    }
 }
 
 void Runtime::DoLoadScene(const std::string& name) {
@@ -91,10 +110,12 @@ void Runtime::DoLoadScene(const std::string& name) {
         Log::Error("Scene not registered: \"" + name + "\"");
         return;
     }
+    loading_ = true;
     scene_.Clear(true);
     scene_.RunDestructions();
     sceneName_ = name;
-    (*build)(scene_);
+    RunGuarded("Scene build", [&] { (*build)(scene_); });
+    loading_ = false;
     Log::Info("Scene loaded: " + name);
 }
 

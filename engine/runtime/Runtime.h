@@ -61,6 +61,8 @@ public:
 
 private:
     void DoLoadScene(const std::string& name);
+    void RunPendingLoads();
+    void StepSystems(const std::vector<FrameSystem*>& systems);
 
     std::int64_t fixedStepNs_;
     Clock clock_;
@@ -73,6 +75,8 @@ private:
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     bool inFrame_ = false;
+    bool loading_ = false;
+    bool shuttingDown_ = false;
 };
 
 } // namespace engine

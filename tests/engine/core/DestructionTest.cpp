@@ -143,5 +143,42 @@ TEST_F(DestructionTest, ReloadKeepsObjectsMarkedToSurvive) {
     Log::SetEcho(true);
 }
 
+TEST_F(DestructionTest, HooksThatDestroyAnAncestorOrSpawnObjectsAreSafe) {
+    Log::SetEcho(false);
+    struct KillParent : Component {
+        void OnDestroyed() override {
+            GetScene().DestroyImmediate(&GetTransform().Parent()->Owner());
+        }
+    };
+    struct Spawn : Component {
+        void OnDestroyed() override { GetScene().CreateObject("debris"); }
+    };
+    SceneObject* p = scene.CreateObject("p");
+    scene.CreateObject("q");
+    SceneObject* a = scene.CreateObject("a", &p->GetTransform());
+    a->AddComponent<KillParent>();
+    scene.DestroyImmediate(a);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+    EXPECT_NE(scene.Find("q"), nullptr);
+
+    // Objects made by destroy hooks while the scene is cleared go too.
+    scene.CreateObject("s")->AddComponent<Spawn>();
+    scene.Clear(true);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+
+    // A destroyed object takes no new parent and no new components.
+    SceneObject* dead = scene.CreateObject("dead");
+    SceneObject* x = scene.CreateObject("x");
+    scene.DestroyImmediate(dead);
+    x->GetTransform().SetParent(&dead->GetTransform());
+    EXPECT_EQ(x->GetTransform().Parent(), nullptr);
+    Handle<Recorder> late(dead->AddComponent<Recorder>(journal, "late"));
+    EXPECT_FALSE(late);
+    runtime.Step(2);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(scene.Roots().size(), 1u);
+    Log::SetEcho(true);
+}
+
 } // namespace
 } // namespace engine

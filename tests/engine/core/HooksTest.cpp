@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 using engine::testing::Recorder;
 using ::testing::ElementsAre;
@@ -157,6 +158,22 @@ TEST_F(HooksTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
     Log::RemoveListener(id);
     EXPECT_THAT(lines, ElementsAre("OnFrame: boom"));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:frame"), 2);
+}
+
+TEST_F(HooksTest, AHookThatReactivatesStopsTheDeactivation) {
+    struct Revive : Component {
+        bool once = true;
+        void OnDisabled() override {
+            if (std::exchange(once, false))
+                Owner().SetActive(true);
+        }
+    };
+    SceneObject* obj = scene.CreateObject("o");
+    obj->AddComponent<Revive>();
+    obj->AddComponent<Recorder>(journal, "b");
+    obj->SetActive(false);
+    EXPECT_TRUE(obj->ActiveInHierarchy());
+    EXPECT_THAT(journal, ElementsAre("b:created", "b:enabled")); // b was never switched off
 }
 
 } // namespace

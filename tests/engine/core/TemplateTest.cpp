@@ -98,5 +98,23 @@ TEST(TemplateTest, AFailingBuilderGivesNoneAndLeavesNothingBehind) {
     EXPECT_EQ(runtime.GetScene().ObjectCount(), 0u);
 }
 
+TEST(TemplateTest, PlacedCopiesSeeTheirPoseInTheirFirstHooks) {
+    Runtime runtime;
+    struct Seen : Component {
+        Vec3 atEnable{-1, -1, -1};
+        void OnEnabled() override { atEnable = GetTransform().Position(); }
+    };
+    Template pin("Pin", [](SceneObject& root) { root.AddComponent<Seen>(); });
+    Transform& holder = runtime.GetScene().CreateObject("holder")->GetTransform();
+    holder.SetLocalPosition({10, 0, 0});
+    holder.SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));
+    SceneObject* copy = pin.Instantiate({5, 6, 7}, Quat::Identity(), &holder);
+    Vec3 seen = copy->GetComponent<Seen>()->atEnable;
+    EXPECT_NEAR(seen.x, 5, 1e-4f);
+    EXPECT_NEAR(seen.y, 6, 1e-4f);
+    EXPECT_NEAR(seen.z, 7, 1e-4f);
+    EXPECT_NEAR(Quat::Angle(copy->GetTransform().Rotation(), Quat::Identity()), 0, 1e-2f);
+}
+
 } // namespace
 } // namespace engine

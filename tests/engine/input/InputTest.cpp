@@ -62,6 +62,25 @@ TEST_F(InputTest, FirstTouchIsThePrimaryPointer) {
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST_F(InputTest, AFingerTakingOverIsANewPressAndReusedIdsKeepTheirRelease) {
+    script.TouchBegin(1, {10, 10});
+    Sample();
+    script.TouchEnd(1, {10, 10});
+    script.TouchBegin(2, {50, 50});
+    EXPECT_EQ(Sample(), (Flags{false, false, true}));
+    EXPECT_EQ(Sample(), (Flags{true, true, false}));
+    EXPECT_EQ(input.PointerPosition(), Vec2(50, 50));
+    script.TouchEnd(2, {50, 50});
+    EXPECT_EQ(Sample(), (Flags{false, false, true}));
+
+    // The same id lifted and put down again within one frame: both are reported.
+    script.TouchBegin(0, {1, 1});
+    Sample();
+    script.TouchEnd(0, {1, 1});
+    script.TouchBegin(0, {2, 2});
+    EXPECT_EQ(Sample(), (Flags{true, true, true}));
+}
+
 TEST_F(InputTest, KeysWentDownOnlyInTheirFrame) {
     script.KeyDown(Key::R);
     input.Sample();

@@ -1,7 +1,9 @@
 #include "engine/async/Delay.h"
 #include "engine/async/Task.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/SceneRegistry.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tweens.h"
 
@@ -75,6 +77,62 @@ TEST(FrameOrderTest, OneFrameRunsItsStepsInOrder) {
         EXPECT_THAT(journal, ElementsAre("physics", "render"));
     }
     g_journal = nullptr;
+}
+
+TEST(FrameOrderTest, SystemsRemovedDuringAPhaseAreSkipped) {
+    std::vector<std::string> journal;
+    g_journal = &journal;
+    {
+        Runtime runtime;
+        Stepper b("b");
+        struct Remover : FrameSystem {
+            Runtime* runtime = nullptr;
+            FrameSystem* victim = nullptr;
+            void Step(Scene&, const Clock&) override {
+                Note("a");
+                runtime->RemoveSystem(victim);
+            }
+        } a;
+        a.runtime = &runtime;
+        a.victim = &b;
+        runtime.AddSystem(Runtime::Phase::Physics, &a);
+        runtime.AddSystem(Runtime::Phase::Physics, &b);
+        runtime.Step();
+        EXPECT_THAT(journal, ElementsAre("a"));
+    }
+    g_journal = nullptr;
+}
+
+TEST(FrameOrderTest, LoadsAskedForDuringALoadFollowIt) {
+    Log::SetEcho(false);
+    struct Redirect : Component {
+        void OnCreated() override { Runtime::Current()->LoadScene("Game"); }
+    };
+    int games = 0;
+    SceneRegistry::Register("Boot",
+                            [](Scene& s) { s.CreateObject("boot")->AddComponent<Redirect>(); });
+    SceneRegistry::Register("Game", [&](Scene& s) {
+        ++games;
+        s.CreateObject("game");
+    });
+    {
+        Runtime runtime;
+        runtime.LoadScene("Boot");
+        EXPECT_EQ(runtime.ActiveSceneName(), "Game");
+        EXPECT_EQ(games, 1);
+        EXPECT_EQ(runtime.GetScene().Find("boot"), nullptr);
+        EXPECT_NE(runtime.GetScene().Find("game"), nullptr);
+
+        // A scene that keeps asking for itself is stopped rather than looping.
+        SceneRegistry::Register("Loop",
+                                [](Scene& s) { s.CreateObject("l")->AddComponent<Redirect>(); });
+        SceneRegistry::Register("Game",
+                                [](Scene& s) { s.CreateObject("g")->AddComponent<Redirect>(); });
+        runtime.LoadScene("Loop");
+        EXPECT_EQ(runtime.ActiveSceneName(), "Game");
+    }
+    SceneRegistry::Clear();
+    Log::SetEcho(true);
 }
 
 } // namespace
