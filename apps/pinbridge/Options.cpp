@@ -64,7 +64,7 @@ std::string UsageText() {
            "  (no options)      play the game in a window\n"
            "  --headless        run without a window on a fixed-step virtual clock\n"
            "  --frames N        stop after N frames (headless; default: run until stopped)\n"
-           "  --data-dir DIR    keep saved progress and logs in DIR\n"
+           "  --data-dir DIR    keep saved progress in DIR\n"
            "                    (default: $XDG_DATA_HOME/pinbridge or ~/.local/share/pinbridge)\n"
            "  --help            show this text\n";
 }

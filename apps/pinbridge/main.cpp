@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ void OnSignal(int) {
 
 // The content folder: next to the executable when installed, else the source tree's.
 std::filesystem::path FindContent(const char* argv0) {
-    if (const char* env = std::getenv("PINBRIDGE_CONTENT"))
+    if (const char* env = std::getenv("PINBRIDGE_CONTENT"); env && *env)
         return env;
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);

@@ -41,6 +41,8 @@ void Md5::Reset() {
 }
 
 void Md5::Update(std::span<const std::uint8_t> data) {
+    if (data.empty())
+        return; // an empty span may carry a null pointer, which memcpy must not see
     std::size_t used = static_cast<std::size_t>(length_ % 64);
     length_ += data.size();
     std::size_t pos = 0;

@@ -21,8 +21,9 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    return state;
+    // Never destroyed: objects torn down at exit (the saved store among them) may still log.
+    static State* state = new State;
+    return *state;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -44,11 +45,13 @@ DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file) {
         return result;
     }
     if (!S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::Invalid;
         result.error = "not a regular file";
         ::close(fd);
         return result;
     }
     if (info.st_size > kMaxReadBytes) {
+        result.status = ReadStatus::Invalid;
         result.error = "too large (" + std::to_string(info.st_size) + " bytes)";
         ::close(fd);
         return result;
@@ -68,6 +71,7 @@ DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file) {
             break;
         text.append(buffer, static_cast<std::size_t>(n));
         if (static_cast<off_t>(text.size()) > kMaxReadBytes) {
+            result.status = ReadStatus::Invalid;
             result.error = "too large";
             ::close(fd);
             return result;
@@ -167,6 +171,28 @@ bool DurableFile::SyncFolder(const std::filesystem::path& folder, std::string& e
     }
     ::close(fd);
     return ok;
+}
+
+DurableFile::Lock::Lock(const std::filesystem::path& file, std::string& error) {
+    fd_ = OpenRetrying(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        error = ErrnoText("cannot open the lock file", errno);
+        return;
+    }
+    int rc;
+    do {
+        rc = ::flock(fd_, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        error = ErrnoText("cannot lock", errno);
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+DurableFile::Lock::~Lock() {
+    if (fd_ >= 0)
+        ::close(fd_); // closing releases the lock
 }
 
 } // namespace engine

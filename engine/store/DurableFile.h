@@ -10,7 +10,9 @@ namespace engine {
 // return value and a readable reason in `error`; none throws.
 class DurableFile {
 public:
-    enum class ReadStatus { Ok, Missing, Failed };
+    // Failed: the file could not be read now (an I/O error, no descriptors left, ...); it may
+    // be fine. Invalid: what is there cannot be a store file (not a regular file, too large).
+    enum class ReadStatus { Ok, Missing, Failed, Invalid };
 
     struct ReadResult {
         ReadStatus status = ReadStatus::Failed;
@@ -39,6 +41,21 @@ public:
 
     // Makes renames and new names inside `folder` survive a power cut.
     static bool SyncFolder(const std::filesystem::path& folder, std::string& error);
+
+    // An exclusive advisory lock on `file` (created if missing) while the object lives, so two
+    // processes sharing a data folder never write the same temporary file at once. Locked()
+    // is false when the lock could not be had; `error` says why.
+    class Lock {
+    public:
+        Lock(const std::filesystem::path& file, std::string& error);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        bool Locked() const { return fd_ >= 0; }
+
+    private:
+        int fd_ = -1;
+    };
 };
 
 } // namespace engine

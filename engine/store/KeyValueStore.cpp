@@ -27,6 +27,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* 
     return result;
 }
 
+// A name for a damaged file that keeps earlier ones.
+std::filesystem::path FreeDamagedName(const std::filesystem::path& file) {
+    std::filesystem::path name = WithSuffix(file, ".damaged");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
+        name = WithSuffix(file, (".damaged." + std::to_string(n)).c_str());
+    return name;
+}
+
 bool SameValue(const StoreValue& a, const StoreValue& b) {
     if (a.index() != b.index())
         return false;
@@ -43,7 +52,9 @@ bool IsPlainFileName(const std::string& name) {
            name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-enum class LoadKind { Missing, Bad, Ok };
+// Bad: the content is damaged. Unreadable: the file could not be read just now, which says
+// nothing about its content, so it must be neither set aside nor replaced.
+enum class LoadKind { Missing, Bad, Unreadable, Ok };
 
 struct LoadAttempt {
     LoadKind kind = LoadKind::Missing;
@@ -57,8 +68,9 @@ LoadAttempt TryLoad(const std::filesystem::path& file) {
     DurableFile::ReadResult read = DurableFile::Read(file);
     if (read.status == DurableFile::ReadStatus::Missing)
         return attempt;
-    if (read.status == DurableFile::ReadStatus::Failed) {
-        attempt.kind = LoadKind::Bad;
+    if (read.status != DurableFile::ReadStatus::Ok) {
+        attempt.kind =
+            read.status == DurableFile::ReadStatus::Failed ? LoadKind::Unreadable : LoadKind::Bad;
         attempt.error = read.error;
         return attempt;
     }
@@ -123,6 +135,7 @@ void KeyValueStore::Load() {
     savedText_.clear();
     mainState_ = FileState::Missing;
     backupDamaged_ = false;
+    unsynced_.clear();
     saved_ = true;
 
     LoadAttempt main = TryLoad(file_);
@@ -137,7 +150,11 @@ void KeyValueStore::Load() {
     if (main.kind == LoadKind::Bad) {
         mainState_ = FileState::Damaged;
         Log::Error(Prefix() + "cannot use " + file_.string() + ": " + main.error +
-                   " (it will be kept as " + WithSuffix(file_, ".damaged").string() + ")");
+                   " (it will be kept as " + FreeDamagedName(file_).string() + ")");
+    } else if (main.kind == LoadKind::Unreadable) {
+        mainState_ = FileState::Unreadable;
+        Log::Error(Prefix() + "cannot read " + file_.string() + " now: " + main.error +
+                   "; it is left as it is, and changes wait in memory until it can be read");
     } else if (backup.kind == LoadKind::Missing) {
         return; // first run: nothing saved yet
     } else {
@@ -153,14 +170,56 @@ void KeyValueStore::Load() {
         backupDamaged_ = true;
         Log::Error(Prefix() + "cannot use the backup " + backup_.string() +
                    " either: " + backup.error + "; starting with default values");
+    } else if (backup.kind == LoadKind::Unreadable) {
+        Log::Error(Prefix() + "cannot read the backup " + backup_.string() +
+                   " either: " + backup.error + "; starting with default values");
     } else {
         Log::Error(Prefix() + "there is no backup " + backup_.string() +
                    "; starting with default values");
     }
 }
 
+bool KeyValueStore::RereadMain() {
+    LoadAttempt main = TryLoad(file_);
+    switch (main.kind) {
+    case LoadKind::Unreadable:
+        return false;
+    case LoadKind::Ok: {
+        // The file holds the real progress: take it and replay what changed meanwhile.
+        contents_ = std::move(main.parsed.contents);
+        savedText_ = std::move(main.text);
+        for (auto& change : unsynced_) {
+            if (change.clearAll)
+                contents_ = {};
+            else if (change.value)
+                contents_.entries[change.key] = *change.value;
+            else
+                contents_.entries.erase(change.key);
+        }
+        mainState_ = FileState::Good;
+        Log::Info(Prefix() + "could read " + file_.string() + " again; changes made meanwhile " +
+                  "are applied to it");
+        break;
+    }
+    case LoadKind::Bad:
+        mainState_ = FileState::Damaged;
+        Log::Error(Prefix() + "cannot use " + file_.string() + ": " + main.error);
+        break;
+    case LoadKind::Missing:
+        mainState_ = FileState::Missing;
+        break;
+    }
+    unsynced_.clear();
+    return true;
+}
+
+void KeyValueStore::Remember(std::string_view key, std::optional<StoreValue> value, bool clearAll) {
+    if (mainState_ == FileState::Unreadable)
+        unsynced_.push_back({std::string(key), std::move(value), clearAll});
+}
+
 void KeyValueStore::SetAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = WithSuffix(file, ".damaged");
+    std::filesystem::path aside = FreeDamagedName(file);
     std::string error;
     if (DurableFile::Rename(file, aside, error))
         Log::Info(Prefix() + "kept the damaged " + file.string() + " as " + aside.string());
@@ -185,6 +244,19 @@ bool KeyValueStore::Write() {
     std::string error;
     if (!DurableFile::MakeFolder(folder_, error))
         return fail(error);
+    // Another process on the same folder waits here rather than writing the same temp file.
+    DurableFile::Lock lock(WithSuffix(file_, ".lock"), error);
+    if (!lock.Locked())
+        return fail(error);
+    if (mainState_ == FileState::Unreadable) {
+        if (!RereadMain())
+            return fail("it still cannot be read, so it is not replaced");
+        try {
+            text = StoreFormat::Write(contents_);
+        } catch (const std::exception& e) {
+            return fail(e.what());
+        }
+    }
     const std::filesystem::path temp = WithSuffix(file_, ".tmp");
     if (!DurableFile::Write(temp, text, error))
         return fail(temp.string() + ": " + error);
@@ -239,8 +311,10 @@ void KeyValueStore::Change(std::string_view key, StoreValue value) {
     if (it != contents_.entries.end()) {
         if (saved_ && SameValue(it->second, value))
             return;
+        Remember(key, value, false);
         it->second = std::move(value);
     } else {
+        Remember(key, value, false);
         contents_.entries.emplace(std::string(key), std::move(value));
     }
     Write();
@@ -288,8 +362,10 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     auto it = contents_.entries.find(key);
-    if (it == contents_.entries.end() && saved_)
+    // While the main file cannot be read the key may still be in it, so the delete counts.
+    if (it == contents_.entries.end() && saved_ && mainState_ != FileState::Unreadable)
         return;
+    Remember(key, std::nullopt, false);
     if (it != contents_.entries.end())
         contents_.entries.erase(it);
     Write();
@@ -297,8 +373,9 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 void KeyValueStore::DeleteAll() {
     bool empty = contents_.entries.empty() && contents_.otherSections.empty();
-    if (empty && saved_ && mainState_ != FileState::Damaged)
+    if (empty && saved_ && mainState_ != FileState::Damaged && mainState_ != FileState::Unreadable)
         return;
+    Remember({}, std::nullopt, true);
     contents_ = {};
     Write();
 }

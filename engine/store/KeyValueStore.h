@@ -3,8 +3,10 @@
 #include "engine/store/StoreFormat.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -12,7 +14,10 @@ namespace engine {
 // file through a temporary file and a rename, so a crash at any instant leaves either the
 // old or the new version; the version before the last write is kept as <file>.bak.
 // A damaged file is reported to the log, set aside as <file>.damaged and replaced by the
-// backup (or by defaults). Nothing here throws.
+// backup (or by defaults). A file that cannot be read just now (an I/O error) is left alone:
+// the backup's values are used and changes wait in memory until the file reads again, then
+// they are applied to it. Writes take <file>.lock, so two processes sharing a folder take
+// turns. Nothing here throws.
 class KeyValueStore {
 public:
     // Opens <folder>/<fileName>, creating nothing until the first write.
@@ -50,13 +55,21 @@ public:
     static void OpenGlobal(const std::filesystem::path& folder);
 
 private:
-    enum class FileState { Missing, Good, Damaged };
+    enum class FileState { Missing, Good, Damaged, Unreadable };
+    // A change made while the main file could not be read, replayed once it can be.
+    struct Unsynced {
+        std::string key;
+        std::optional<StoreValue> value; // none: deleted
+        bool clearAll = false;
+    };
 
     void Open(std::filesystem::path folder, std::string fileName);
     void Load();
     void Change(std::string_view key, StoreValue value);
     bool Write();
     void SetAside(const std::filesystem::path& file);
+    bool RereadMain();
+    void Remember(std::string_view key, std::optional<StoreValue> value, bool clearAll);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -67,6 +80,7 @@ private:
     FileState mainState_ = FileState::Missing;
     bool backupDamaged_ = false;
     bool saved_ = true;
+    std::vector<Unsynced> unsynced_;
 };
 
 } // namespace engine

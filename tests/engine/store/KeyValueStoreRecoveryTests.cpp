@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -30,6 +36,61 @@ protected:
     TempFolder dir;
     LogCapture log;
 };
+
+// Uses up the process's file descriptors while it lives, so every open fails for a while.
+class NoDescriptorsLeft {
+public:
+    NoDescriptorsLeft() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            held_.push_back(fd);
+    }
+    ~NoDescriptorsLeft() {
+        for (int fd : held_)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    std::vector<int> held_;
+};
+
+TEST_F(KeyValueStoreRecoveryTest, AFileThatCannotBeReadForAMomentIsNeitherSetAsideNorLost) {
+    SaveTwoVersions();
+    std::optional<KeyValueStore> store;
+    {
+        NoDescriptorsLeft exhausted;
+        store.emplace(dir.path());
+        store->SetInt("crowns", 3); // cannot be written now either
+        EXPECT_FALSE(store->Saved());
+    }
+    EXPECT_GE(log.CountWith(LogType::Error, {"cannot read", "prefs.json"}), 1);
+    store->SetInt("sound", 1);
+    EXPECT_TRUE(store->Saved());
+    EXPECT_EQ(store->GetInt("level"), 2); // the file's progress is back in memory
+    store.reset();
+
+    KeyValueStore reopened(dir.path());
+    EXPECT_EQ(reopened.GetInt("level"), 2);
+    EXPECT_EQ(reopened.GetInt("crowns"), 3);
+    EXPECT_EQ(reopened.GetInt("sound"), 1);
+    EXPECT_FALSE(std::filesystem::exists(Damaged()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bak.damaged"));
+}
+
+TEST_F(KeyValueStoreRecoveryTest, EachDamagedFileIsKeptUnderItsOwnName) {
+    for (int round = 0; round < 2; ++round) {
+        WriteText(Main(), "{ broken " + std::to_string(round));
+        KeyValueStore store(dir.path());
+        store.SetInt("level", round);
+    }
+    EXPECT_EQ(ReadText(Damaged()), "{ broken 0");
+    EXPECT_EQ(ReadText(dir / "prefs.json.damaged.2"), "{ broken 1");
+}
 
 TEST_F(KeyValueStoreRecoveryTest, BackupHoldsThePreviousVersion) {
     SaveTwoVersions();

@@ -118,7 +118,8 @@ TEST_F(KeyValueStoreTest, ArbitraryKeysAndStringsRoundTrip) {
     // Keys never turn into paths: the folder holds only the store's own files.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         auto name = entry.path().filename().string();
-        EXPECT_TRUE(name == "prefs.json" || name == "prefs.json.bak") << name;
+        EXPECT_TRUE(name == "prefs.json" || name == "prefs.json.bak" || name == "prefs.json.lock")
+            << name;
     }
 }
 
