@@ -88,7 +88,6 @@ private:
     void DestroyHooks(SceneObject& object);
     void Release(SceneObject& object);
     void ReleaseComponent(Component& component);
-    template <class F> void Guard(Component& c, F&& hook, const char* what);
     void RunPerFrame(void (Component::*hook)(), const char* what);
 
     const Clock& clock_;

@@ -1,7 +1,7 @@
 #include "engine/async/Delay.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
-#include "tests/engine/time/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
         return steps;
     }
 
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
     Clock clock;
     Scheduler scheduler{clock};
 };

@@ -1,5 +1,5 @@
 #include "engine/async/TaskCompletionSource.h"
-#include "tests/engine/time/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(TaskCompletionSourceTest, SettingTwiceThrowsAndTheTryFormsSayFalse) {
 }
 
 TEST(TaskCompletionSourceTest, AFailureSticksAndAResultAfterItIsRefused) {
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
     TaskCompletionSource<void> source;
     EXPECT_THROW(source.SetException(nullptr), std::invalid_argument);
     EXPECT_FALSE(source.Task().IsCompleted());
@@ -45,7 +45,7 @@ TEST(TaskCompletionSourceTest, AFailureSticksAndAResultAfterItIsRefused) {
 }
 
 TEST(TaskCompletionSourceTest, AnUnobservedFailureIsLoggedWhenTheLastHandleGoes) {
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
     {
         TaskCompletionSource<std::string> source;
         source.SetException(Error("lost"));

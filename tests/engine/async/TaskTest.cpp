@@ -1,6 +1,6 @@
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "tests/engine/time/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
         DestroySuspendedTasks();
         EXPECT_EQ(LiveTaskCount(), 0u);
     }
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
 };
 
 Task<int> AddAfter(Task<int> input, int add, Trace& trace) {

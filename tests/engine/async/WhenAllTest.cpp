@@ -1,6 +1,6 @@
 #include "engine/async/WhenAll.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "tests/engine/time/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ protected:
         DestroySuspendedTasks();
         EXPECT_EQ(LiveTaskCount(), 0u);
     }
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
     TaskCompletionSource<void> a, b, c;
 };
 

@@ -2,13 +2,14 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
-#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/SceneRegistry.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using engine::testing::LogCapture;
 using engine::testing::Recorder;
 using ::testing::ElementsAre;
 
@@ -114,7 +115,7 @@ TEST_F(DestructionTest, DestructionInsideADestroyHookHappensInTheSameStep) {
 }
 
 TEST_F(DestructionTest, ReloadKeepsObjectsMarkedToSurvive) {
-    Log::SetEcho(false);
+    const LogCapture quiet;
     int builds = 0;
     SceneRegistry::Register("Test", [&](Scene& s) {
         ++builds;
@@ -140,11 +141,10 @@ TEST_F(DestructionTest, ReloadKeepsObjectsMarkedToSurvive) {
     EXPECT_EQ(runtime.ActiveSceneName(), "Test");
     EXPECT_NE(scene.Find("built"), nullptr);
     SceneRegistry::Clear();
-    Log::SetEcho(true);
 }
 
 TEST_F(DestructionTest, HooksThatDestroyAnAncestorOrSpawnObjectsAreSafe) {
-    Log::SetEcho(false);
+    const LogCapture quiet;
     struct KillParent : Component {
         void OnDestroyed() override {
             GetScene().DestroyImmediate(&GetTransform().Parent()->Owner());
@@ -177,7 +177,6 @@ TEST_F(DestructionTest, HooksThatDestroyAnAncestorOrSpawnObjectsAreSafe) {
     runtime.Step(2);
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(scene.Roots().size(), 1u);
-    Log::SetEcho(true);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+using engine::testing::LogCapture;
 using engine::testing::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -19,12 +21,10 @@ namespace {
 
 class HooksTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::SetEcho(false); }
-    void TearDown() override { Log::SetEcho(true); }
-
     std::vector<std::string> journal; // outlives the runtime, whose teardown still writes to it
     Runtime runtime;
     Scene& scene = runtime.GetScene();
+    LogCapture log; // the test body only, not the runtime's start or teardown
 };
 
 TEST_F(HooksTest, ObjectCreatedInactiveGetsNoHooksUntilActivated) {
@@ -141,11 +141,6 @@ TEST_F(HooksTest, DisabledComponentIsCreatedButNotEnabledOrUpdated) {
 }
 
 TEST_F(HooksTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
-    std::vector<std::string> lines;
-    auto id = Log::AddListener([&](const std::string& m, const std::string&, LogType t) {
-        if (t == LogType::Exception)
-            lines.push_back(m);
-    });
     SceneObject* a = scene.CreateObject("a");
     auto* ra = a->AddComponent<Recorder>(journal, "a");
     scene.CreateObject("b")->AddComponent<Recorder>(journal, "b");
@@ -155,8 +150,7 @@ TEST_F(HooksTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
             throw std::runtime_error("boom");
     };
     runtime.Step(2);
-    Log::RemoveListener(id);
-    EXPECT_THAT(lines, ElementsAre("OnFrame: boom"));
+    EXPECT_THAT(log.Of(LogType::Exception), ElementsAre("OnFrame: boom"));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:frame"), 2);
 }
 

@@ -2,14 +2,15 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
-#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+using engine::testing::LogCapture;
 using engine::testing::Recorder;
 using ::testing::ElementsAre;
 
@@ -82,18 +83,13 @@ TEST(TemplateTest, BuilderMayLeaveTheCopyInactive) {
 
 TEST(TemplateTest, AFailingBuilderGivesNoneAndLeavesNothingBehind) {
     Runtime runtime;
-    Log::SetEcho(false);
-    std::vector<std::string> lines;
-    auto id = Log::AddListener(
-        [&](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
+    LogCapture log;
     Template broken("Broken", [](SceneObject& root) {
         root.AddComponent<Value>();
         throw std::runtime_error("missing model");
     });
     EXPECT_EQ(broken.Instantiate(), nullptr);
-    Log::RemoveListener(id);
-    Log::SetEcho(true);
-    EXPECT_EQ(lines,
+    EXPECT_EQ(log.Messages(),
               std::vector<std::string>{"Template \"Broken\" failed to build: missing model"});
     EXPECT_EQ(runtime.GetScene().ObjectCount(), 0u);
 }

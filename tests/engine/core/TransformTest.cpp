@@ -1,8 +1,10 @@
 #include "engine/core/Scene.h"
-#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+using engine::testing::LogCapture;
 
 namespace engine {
 namespace {
@@ -60,9 +62,10 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
 }
 
 TEST_F(TransformTest, RefusesToParentUnderItsOwnDescendant) {
-    Log::SetEcho(false);
-    parent.SetParent(&child);
-    Log::SetEcho(true);
+    {
+        const LogCapture quiet;
+        parent.SetParent(&child);
+    }
     EXPECT_EQ(parent.Parent(), nullptr);
     EXPECT_EQ(child.Parent(), &parent);
 }

@@ -1,15 +1,16 @@
 #include "engine/async/Delay.h"
 #include "engine/async/Task.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using engine::testing::LogCapture;
 using ::testing::ElementsAre;
 
 namespace engine {
@@ -104,7 +105,7 @@ TEST(FrameOrderTest, SystemsRemovedDuringAPhaseAreSkipped) {
 }
 
 TEST(FrameOrderTest, LoadsAskedForDuringALoadFollowIt) {
-    Log::SetEcho(false);
+    const LogCapture quiet;
     struct Redirect : Component {
         void OnCreated() override { Runtime::Current()->LoadScene("Game"); }
     };
@@ -132,7 +133,6 @@ TEST(FrameOrderTest, LoadsAskedForDuringALoadFollowIt) {
         EXPECT_EQ(runtime.ActiveSceneName(), "Game");
     }
     SceneRegistry::Clear();
-    Log::SetEcho(true);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/log/Log.h"
 #include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_F(KeyValueStoreRecoveryTest, TruncatedMainFileRecoversFromBackupAndKeepsItA
     KeyValueStore reopened(dir.path());
     EXPECT_EQ(reopened.GetInt("level"), 1);
     EXPECT_EQ(reopened.GetInt("score"), 6);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 // Contents a main file can have that make it unusable.
@@ -186,7 +187,7 @@ TEST_F(KeyValueStoreRecoveryTest, GarbageInBothFilesGivesDefaultsAndTheNextSetWo
     log.Clear();
     KeyValueStore reopened(dir.path());
     EXPECT_EQ(reopened.GetInt("level"), 9);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(KeyValueStoreRecoveryTest, WrongTypedValuesAreSkippedAndUnknownSectionsKept) {

@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST_F(KeyValueStoreTest, OpeningCreatesNothingAndMissingKeysGiveDefaults) {
     EXPECT_EQ(store.GetString("name"), "");
     EXPECT_EQ(store.GetString("name", "anon"), "anon");
     EXPECT_TRUE(store.Saved());
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.Lines().empty());
 
     store.SetInt("level_num", 1);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "prefs.json"));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/log/Log.h"
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -10,7 +8,6 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace engine::testing {
 
@@ -37,57 +34,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-struct LogLine {
-    LogType type;
-    std::string message;
-};
-
-// Collects log lines and keeps them off the console.
-class LogCapture {
-public:
-    LogCapture() : echo_(Log::Echo()) {
-        Log::SetEcho(false);
-        id_ =
-            Log::AddListener([this](const std::string& message, const std::string&, LogType type) {
-                lines_.push_back({type, message});
-            });
-    }
-    ~LogCapture() {
-        Log::RemoveListener(id_);
-        Log::SetEcho(echo_);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<LogLine>& lines() const { return lines_; }
-    void Clear() { lines_.clear(); }
-
-    int Count(LogType type) const {
-        int n = 0;
-        for (const auto& line : lines_)
-            n += line.type == type;
-        return n;
-    }
-    // Lines of `type` that contain every one of `parts`.
-    int CountWith(LogType type, const std::vector<std::string>& parts) const {
-        int n = 0;
-        for (const auto& line : lines_) {
-            if (line.type != type)
-                continue;
-            bool all = true;
-            for (const auto& part : parts)
-                all = all && line.message.find(part) != std::string::npos;
-            n += all;
-        }
-        return n;
-    }
-
-private:
-    bool echo_;
-    Log::ListenerId id_ = 0;
-    std::vector<LogLine> lines_;
 };
 
 inline std::string ReadText(const std::filesystem::path& file) {

@@ -1,6 +1,6 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
-#include "tests/engine/time/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
         }
     }
 
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
     Clock clock;
     Scheduler scheduler{clock};
     std::shared_ptr<int> owner = std::make_shared<int>(0);

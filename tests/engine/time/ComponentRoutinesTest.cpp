@@ -4,7 +4,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Scheduler.h"
-#include "tests/engine/time/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
         }
     }
 
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
     Clock clock;
     Scheduler scheduler{clock};
     Scene scene{clock}; // last: its components go while the scheduler is still there

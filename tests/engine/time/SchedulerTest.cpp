@@ -1,7 +1,7 @@
 #include "engine/time/Scheduler.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Routine.h"
-#include "tests/engine/time/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
         }
     }
 
-    pbtest::LogCapture log;
+    engine::testing::LogCapture log;
     Clock clock;
     Scheduler scheduler{clock};
 };

@@ -288,6 +288,7 @@ TEST_F(Sequences, BadAdditionsAreRefused) {
     fresh->Append(started); // started on its own already
     const char* reasons[] = {"already belongs", "itself",  "no tween",
                              "inside another",  "started", "already started"};
+    const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), std::size(reasons));
     for (std::size_t i = 0; i < errors.size(); ++i)
         EXPECT_NE(errors[i].find(reasons[i]), std::string::npos) << errors[i];

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Scene.h"
-#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,12 @@ protected:
     static constexpr float kStep = 0.125f;
 
     TweenFixture() {
-        Log::SetEcho(false);
-        listener_ = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error || t == LogType::Exception)
-                errors.push_back(m);
-        });
         Scene::SetCurrent(&scene);
         TweenManager::SetCurrent(&tweens);
     }
     ~TweenFixture() override {
         TweenManager::SetCurrent(nullptr);
         Scene::SetCurrent(nullptr);
-        Log::RemoveListener(listener_);
-        Log::SetEcho(true);
     }
 
     void Step(int frames = 1) {
@@ -60,10 +53,11 @@ protected:
     TweenManager tweens;
     int frame = 0;
     std::vector<std::string> journal;
-    std::vector<std::string> errors;
+    // Last, so it covers the test itself and not the building or teardown of the members above.
+    LogCapture log;
 
-private:
-    Log::ListenerId listener_ = 0;
+    // What went wrong so far: errors and exceptions, in the order logged.
+    std::vector<std::string> Errors() const { return log.Of({LogType::Error, LogType::Exception}); }
 };
 
 } // namespace engine::testing

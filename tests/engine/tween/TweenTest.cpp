@@ -382,6 +382,7 @@ TEST_F(Tweens, KillsMayNestInsideTheirCallbacks) {
          std::initializer_list<Tween*>{ta.get(), tb.get(), tc.get(), waiting.get(), tx.get()})
         EXPECT_FALSE(t->IsActive());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+    const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("busy"), std::string::npos) << errors[0];
 }
@@ -445,6 +446,7 @@ TEST_F(Tweens, FailingAccessorsStopOnlyTheirTween) {
         EXPECT_FALSE(t->IsComplete());
     }
     EXPECT_EQ(ended, 0) << "a failed tween stops quietly";
+    const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 4u);
     for (const std::string& e : errors)
         EXPECT_NE(e.find("boom"), std::string::npos) << e;
@@ -461,6 +463,7 @@ TEST_F(Tweens, AFailingCallbackIsLoggedAndPlayGoesOn) {
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 1.0f);
     EXPECT_TRUE(bad->IsComplete());
+    const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }
@@ -470,7 +473,7 @@ TEST_F(Tweens, WithoutAManagerTheTweenComesBackEnded) {
     float value = 0;
     auto t = FloatTo(value, 1.0f, 1.0f);
     EXPECT_FALSE(t->IsActive());
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Errors().size(), 1u);
     TweenManager::SetCurrent(&tweens);
     Step(10);
     EXPECT_EQ(value, 0.0f);

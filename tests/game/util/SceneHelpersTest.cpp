@@ -1,6 +1,5 @@
 #include "engine/async/Task.h"
 #include "engine/core/Scene.h"
-#include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tweens.h"
@@ -8,6 +7,7 @@
 #include "game/util/Helper.h"
 #include "game/util/TransformExtentions.h"
 #include "game/util/TweenExtentions.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,16 +21,7 @@ class Marker : public engine::Component {};
 
 class SceneHelpersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        logId = engine::Log::AddListener([this](const std::string& m, const std::string&,
-                                                engine::LogType) { lines.push_back(m); });
-    }
-    void TearDown() override {
-        engine::Log::RemoveListener(logId);
-        engine::Log::SetEcho(true);
-        engine::Resources::Clear();
-    }
+    void TearDown() override { engine::Resources::Clear(); }
 
     engine::SceneObject* Make(const char* name, engine::SceneObject* parent = nullptr) {
         return scene.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
@@ -42,10 +33,9 @@ protected:
         return names;
     }
 
-    std::vector<std::string> lines;
-    engine::Log::ListenerId logId = 0;
     engine::Runtime runtime;
     engine::Scene& scene = runtime.GetScene();
+    engine::testing::LogCapture log; // the test body only, not the runtime's start or teardown
 };
 
 TEST_F(SceneHelpersTest, GetChildObjectSearchesDepthFirstFromTheRoot) {
@@ -64,7 +54,7 @@ TEST_F(SceneHelpersTest, GetChildObjectSearchesDepthFirstFromTheRoot) {
 
 TEST_F(SceneHelpersTest, CreateFromResourcesCopiesOrLogsTheMissingPath) {
     EXPECT_EQ(Helper::CreateFromResources("UI/Nothing"), nullptr);
-    EXPECT_THAT(lines, ElementsAre("can't find object in resources:UI/Nothing"));
+    EXPECT_THAT(log.Messages(), ElementsAre("can't find object in resources:UI/Nothing"));
 
     engine::Resources::RegisterTemplate(std::make_shared<engine::Template>(
         "WinScreen", [](engine::SceneObject& root) { root.AddComponent<Marker>(); }));
