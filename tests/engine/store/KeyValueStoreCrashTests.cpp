@@ -1,7 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/log/Log.h"
-#include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

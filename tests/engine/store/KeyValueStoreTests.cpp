@@ -1,6 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
-#include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,267 @@
+#include "apps/pinbridge-levels/LevelsTool.h"
+
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/core/LevelNameHelper.h"
+#include "game/level/BalanceSystem.h"
+#include "game/level/LevelCheck.h"
+#include "game/level/LevelLoadError.h"
+#include "game/level/LevelModel.h"
+#include "game/level/LevelSolver.h"
+#include "game/level/SaveHelper.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+using game::LevelModel;
+using game::LevelSolver;
+
+// The two tutorials and the eleven stage files, in play order.
+constexpr int kShippedLevels =
+    game::LevelNameHelper::_tutorialLevelsNum + game::LevelNameHelper::_levelsNum;
+constexpr std::size_t kMaxNameLength = 64;
+
+// The game's own rebalance arguments.
+constexpr int kStartScoreMin = 50;
+constexpr int kStartScoreMax = 100;
+
+std::string PinLabel(const LevelModel& model, int index) {
+    const auto& pin = model.Pins[static_cast<std::size_t>(index)];
+    std::string label(game::PinTypeName(pin.Type));
+    if (pin.Type != game::PinType::MultX2 && pin.Type != game::PinType::MultX3)
+        label += " " + std::to_string(pin.Score);
+    if (pin.IfHasCrown)
+        label += ", crown";
+    return label;
+}
+
+std::string Plural(std::size_t n, const std::string& word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::optional<int> ParseSeed(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+class Session {
+public:
+    explicit Session(std::ostream& out) : out_(out) {}
+
+    // The level, or none after the reason was written.
+    std::optional<LevelModel> Load(const std::string& name) {
+        try {
+            return game::SaveHelper::LoadObject<LevelModel>(name);
+        } catch (const game::LevelLoadError& error) {
+            out_ << name << ": cannot be loaded\n  - " << error.what() << "\n";
+            return std::nullopt;
+        }
+    }
+
+    int Check(const std::vector<std::string>& names) {
+        std::size_t failed = 0;
+        for (const std::string& name : names)
+            failed += CheckOne(name) ? 0 : 1;
+        if (names.size() > 1) {
+            if (failed == 0)
+                out_ << names.size() << " levels checked: all ok.\n";
+            else
+                out_ << names.size() << " levels checked: " << failed << " need changes.\n";
+        }
+        return failed == 0 ? LevelsTool::Ok : LevelsTool::LevelProblems;
+    }
+
+    int Solve(const std::string& name) {
+        std::optional<LevelModel> model = Load(name);
+        if (!model)
+            return LevelsTool::LevelProblems;
+        LevelSolver::Solution solution = LevelSolver::Solve(*model);
+        switch (solution.verdict) {
+        case LevelSolver::Verdict::Solvable:
+            break;
+        case LevelSolver::Verdict::NotPlayable:
+            out_ << name
+                 << ": not playable (no pins, or FirstPinIndex is not a pin); run "
+                    "check for details\n";
+            return LevelsTool::LevelProblems;
+        case LevelSolver::Verdict::TooLarge:
+            out_ << name << ": too many pins (" << model->Pins.size() << ") to solve\n";
+            return LevelsTool::LevelProblems;
+        case LevelSolver::Verdict::Unsolvable:
+            out_ << name
+                 << ": no order of attacks wins with these scores; run check for the "
+                    "longest run\n";
+            return LevelsTool::LevelProblems;
+        }
+        out_ << name << ": a winning order (the hero's score after each step)\n";
+        int step = 0;
+        for (const auto& s : solution.steps)
+            out_ << "  " << ++step << ". pin " << s.pin << " (" << PinLabel(*model, s.pin)
+                 << ") -> " << s.heroScore << "\n";
+        return LevelsTool::Ok;
+    }
+
+    int Rebalance(const std::string& name, int seed) {
+        std::optional<LevelModel> model = Load(name);
+        if (!model)
+            return LevelsTool::LevelProblems;
+        try {
+            game::BalanceSystem().RebalanceModel(*model, kStartScoreMin, kStartScoreMax, seed);
+            out_ << game::SaveHelper::ToJson(*model);
+        } catch (const std::exception& error) {
+            out_ << name << ": cannot be rebalanced\n  - " << error.what() << "\n";
+            return LevelsTool::LevelProblems;
+        }
+        return LevelsTool::Ok;
+    }
+
+private:
+    bool CheckOne(const std::string& name) {
+        std::optional<LevelModel> model = Load(name);
+        if (!model)
+            return false;
+        std::vector<game::LevelCheck::Problem> problems = game::LevelCheck::FindProblems(*model);
+        if (!problems.empty()) {
+            out_ << name << ": " << Plural(problems.size(), "problem") << "\n";
+            for (const auto& problem : problems)
+                out_ << "  - " << problem.message << "\n";
+            return false;
+        }
+        out_ << name << ": ok (" << Plural(model->Pins.size(), "pin") << ")\n";
+        LevelSolver::Solution solution = LevelSolver::Solve(*model);
+        out_ << "  wins with pins (hero's score after each):";
+        for (const auto& step : solution.steps)
+            out_ << " " << step.pin << " (" << step.heroScore << ")";
+        out_ << "\n";
+        LevelSolver::Forgiveness forgiveness = LevelSolver::Measure(*model);
+        if (forgiveness.verdict == LevelSolver::Verdict::Solvable)
+            out_ << "  forgiving: " << forgiveness.winningFirstMoves << " of "
+                 << forgiveness.firstMoves << " first moves can still win; "
+                 << forgiveness.winningOrders << " of " << forgiveness.allOrders << " orders win\n";
+        return true;
+    }
+
+    std::ostream& out_;
+};
+
+} // namespace
+
+bool LevelsTool::IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameLength)
+        return false;
+    for (char c : name) {
+        bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+std::string LevelsTool::UsageText() {
+    return "Usage: pinbridge-levels [--content DIR] COMMAND\n"
+           "\n"
+           "Commands:\n"
+           "  check [NAME...]     report each level's problems, or \"ok\" with a winning order\n"
+           "                      and how forgiving it is (default: all 13 levels in play "
+           "order)\n"
+           "  solve NAME          a winning order, with the hero's score after each step\n"
+           "  rebalance NAME SEED print the level rescored from SEED as later levels are\n"
+           "                      (start score 50..99); which pin of a kind gets which\n"
+           "                      score changes from run to run. Never writes a file.\n"
+           "\n"
+           "Options:\n"
+           "  --content DIR       the content folder holding Stages/ (default: "
+           "$PINBRIDGE_CONTENT,\n"
+           "                      else the source tree's content folder)\n"
+           "  --help              show this text\n"
+           "\n"
+           "NAME is a level file's name without folder or extension, e.g. Stage3.\n"
+           "Exit status: 0 all well, 1 a level has problems or cannot be loaded, 2 bad "
+           "usage.\n";
+}
+
+int LevelsTool::Run(const std::vector<std::string>& args,
+                    const std::filesystem::path& defaultContent, std::ostream& out,
+                    std::ostream& err) {
+    auto usage = [&](const std::string& message) {
+        err << "pinbridge-levels: " << message << "\n\n" << UsageText();
+        return UsageError;
+    };
+    for (const std::string& arg : args)
+        if (arg == "--help" || arg == "-h") {
+            out << UsageText();
+            return Ok;
+        }
+
+    std::filesystem::path content = defaultContent;
+    if (const char* env = std::getenv("PINBRIDGE_CONTENT"); env && *env)
+        content = env;
+    std::size_t at = 0;
+    while (at < args.size() && args[at].starts_with("-")) {
+        if (args[at] != "--content")
+            return usage("unknown option \"" + args[at] + "\"");
+        if (at + 1 >= args.size() || args[at + 1].empty())
+            return usage("--content needs a folder");
+        content = args[at + 1];
+        at += 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        err << "pinbridge-levels: the content folder \"" << content.string()
+            << "\" does not exist\n";
+        return UsageError;
+    }
+    if (at >= args.size())
+        return usage("no command given");
+    const std::string command = args[at++];
+    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at), args.end());
+
+    std::size_t names =
+        command == "rebalance" ? std::min<std::size_t>(rest.size(), 1) : rest.size();
+    for (std::size_t i = 0; i < names; ++i)
+        if (!IsPlainName(rest[i]))
+            return usage("\"" + rest[i] +
+                         "\" is not a level name: use letters, digits and underscores only "
+                         "(the file's name without folder or extension, e.g. Stage3)");
+
+    engine::Resources::SetContentRoot(content);
+    // The loader's "File loaded" lines would only clutter the report.
+    engine::Log::SetEcho(false);
+    Session session(out);
+
+    if (command == "check") {
+        if (rest.empty())
+            for (int level = 0; level < kShippedLevels; ++level)
+                rest.push_back(game::LevelNameHelper::GetLevelFileName(level));
+        return session.Check(rest);
+    }
+    if (command == "solve") {
+        if (rest.size() != 1)
+            return usage("solve takes one level name");
+        return session.Solve(rest[0]);
+    }
+    if (command == "rebalance") {
+        if (rest.size() != 2)
+            return usage("rebalance takes a level name and a seed");
+        std::optional<int> seed = ParseSeed(rest[1]);
+        if (!seed)
+            return usage("the seed must be a whole number from -2147483648 to 2147483647, not \"" +
+                         rest[1] + "\"");
+        return session.Rebalance(rest[0], *seed);
+    }
+    return usage("unknown command \"" + command + "\"");
+}
+
+} // namespace app

@@ -1,0 +1,11 @@
+#include "game/core/ButtonRestart.h"
+
+#include "game/core/Stage.h"
+
+namespace game {
+
+void ButtonRestart::Click() {
+    Stage::Restart();
+}
+
+} // namespace game

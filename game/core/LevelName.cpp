@@ -1,0 +1,32 @@
+#include "game/core/LevelName.h"
+
+#include "game/core/EventsManager.h"
+#include "game/core/LevelNameHelper.h"
+
+namespace game {
+
+std::string LevelName::Caption(int levelNum) {
+    return "World: " + std::to_string(levelNum + 1);
+}
+
+void LevelName::OnFirstActive() {
+    EventsManager::OnLevelNumChanged.Subscribe(this, &LevelName::OnLevelNumChanged);
+    subscribed_ = true;
+    Show(LevelNameHelper::GetLevelNum());
+}
+
+void LevelName::OnDestroyed() {
+    if (subscribed_)
+        EventsManager::OnLevelNumChanged.Unsubscribe(this, &LevelName::OnLevelNumChanged);
+}
+
+void LevelName::OnLevelNumChanged(int levelNum) {
+    Show(levelNum);
+}
+
+void LevelName::Show(int levelNum) {
+    if (_text)
+        _text->SetText(Caption(levelNum));
+}
+
+} // namespace game

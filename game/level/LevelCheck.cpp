@@ -1,0 +1,192 @@
+#include "game/level/LevelCheck.h"
+
+#include "game/level/LevelCamera.h"
+#include "game/level/LevelSolver.h"
+#include "game/level/PinType.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+
+namespace {
+
+using Problem = LevelCheck::Problem;
+using Issue = LevelCheck::Issue;
+
+// Positions as a designer types them: 1.5, 16, -7.25.
+std::string Num(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value + 0.0f));
+    return buffer;
+}
+
+std::string Vec(engine::Vec3 v) {
+    return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")";
+}
+
+std::string PinName(int index) {
+    return "Pin " + std::to_string(index);
+}
+
+std::string Kind(PinType type) {
+    return std::string(PinTypeName(type));
+}
+
+std::string Described(const LevelModel& model, int index) {
+    const auto& pin = model.Pins[static_cast<std::size_t>(index)];
+    std::string text = "pin " + std::to_string(index) + " (" + Kind(pin.Type);
+    if (pin.Type != PinType::MultX2 && pin.Type != PinType::MultX3)
+        text += " " + std::to_string(pin.Score);
+    return text + ")";
+}
+
+std::vector<engine::Vec3> Positions(const LevelModel& model) {
+    std::vector<engine::Vec3> points;
+    for (const auto& pin : model.Pins)
+        points.push_back(pin.P);
+    return points;
+}
+
+void CheckEntry(const LevelModel& model, std::vector<Problem>& out) {
+    int entry = model.FirstPinIndex;
+    const auto& pin = model.Pins[static_cast<std::size_t>(entry)];
+    if (pin.Type != PinType::Neutral)
+        out.push_back({Issue::EntryNotNeutral, entry,
+                       PinName(entry) + ", the entry pin, is " + Kind(pin.Type) +
+                           ": the hero reaches it with 0 points, so make it Neutral (Type 0) "
+                           "or point FirstPinIndex at a Neutral pin near the front."});
+    if (pin.IfHasCrown)
+        out.push_back({Issue::EntryHasCrown, entry,
+                       PinName(entry) +
+                           ", the entry pin, carries a crown: the hero takes it while the rest "
+                           "of the level is still hidden. Move the crown to another pin."});
+}
+
+void CheckPins(const LevelModel& model, std::vector<Problem>& out) {
+    for (std::size_t i = 0; i < model.Pins.size(); ++i) {
+        const auto& pin = model.Pins[i];
+        int index = static_cast<int>(i);
+        bool multiplier = pin.Type == PinType::MultX2 || pin.Type == PinType::MultX3;
+        if (multiplier && pin.Score != 0)
+            out.push_back({Issue::MultiplierScore, index,
+                           PinName(index) + " is " + Kind(pin.Type) + " with Score " +
+                               std::to_string(pin.Score) +
+                               ": multipliers show no points and ignore them. Set its Score "
+                               "to 0."});
+        else if (pin.Score < 0)
+            out.push_back({Issue::NegativeScore, index,
+                           PinName(index) + " has Score " + std::to_string(pin.Score) +
+                               ": scores cannot be negative. Use 0 or more."});
+        if (std::fabs(pin.P.y) > 1e-3f)
+            out.push_back({Issue::OffGround, index,
+                           PinName(index) + " stands at y " + Num(pin.P.y) +
+                               ": pins stand on the ground. Set its y to 0."});
+        for (std::size_t j = i + 1; j < model.Pins.size(); ++j) {
+            float apart = engine::Vec3::Distance(pin.P, model.Pins[j].P);
+            if (apart < LevelCheck::MinPinSpacing)
+                out.push_back({Issue::PinsTooClose, index,
+                               PinName(index) + " and pin " + std::to_string(j) + " are " +
+                                   Num(std::round(apart * 100.0f) / 100.0f) +
+                                   " units apart, so their bodies overlap. Move them at least " +
+                                   Num(LevelCheck::MinPinSpacing) + " units apart."});
+        }
+    }
+}
+
+void CheckView(const LevelModel& model, std::vector<Problem>& out) {
+    engine::Vec3 entry = model.Pins[static_cast<std::size_t>(model.FirstPinIndex)].P;
+    std::vector<engine::Vec3> points = Positions(model);
+    std::string fit = Vec(LevelCamera::FitShift(points, entry));
+    if (!model.CameraShift) {
+        out.push_back({Issue::NoCameraShift, -1,
+                       "There is no CameraShift, so the camera has nowhere to frame the level "
+                       "from. Add one: " +
+                           fit + " frames every pin."});
+        return;
+    }
+    engine::Vec3 shift = *model.CameraShift;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (!LevelCamera::IsInView(entry + shift, points[i]))
+            out.push_back({Issue::OutOfView, static_cast<int>(i),
+                           PinName(static_cast<int>(i)) + " at " + Vec(points[i]) +
+                               " is outside the camera's view from CameraShift " + Vec(shift) +
+                               ". Move it toward the others, or set CameraShift to " + fit +
+                               ", which frames every pin."});
+}
+
+void CheckSolvable(const LevelModel& model, std::vector<Problem>& out) {
+    LevelSolver::Solution solution = LevelSolver::Solve(model);
+    if (solution.verdict == LevelSolver::Verdict::TooLarge) {
+        out.push_back({Issue::TooLargeToSolve, -1,
+                       "The level has too many pins (" + std::to_string(model.Pins.size()) +
+                           ") for the solver to check that it can be won. Remove pins until "
+                           "the check runs."});
+        return;
+    }
+    if (solution.verdict != LevelSolver::Verdict::Unsolvable)
+        return;
+    if (solution.steps.empty()) {
+        out.push_back({Issue::NotSolvable, model.FirstPinIndex,
+                       "The level cannot be won: the hero loses the entry pin, " +
+                           Described(model, model.FirstPinIndex) + ", with 0 points."});
+        return;
+    }
+    std::vector<bool> taken(model.Pins.size(), false);
+    std::string run;
+    for (const auto& step : solution.steps) {
+        taken[static_cast<std::size_t>(step.pin)] = true;
+        run += (run.empty() ? "" : ", ") + std::to_string(step.pin);
+    }
+    std::string left;
+    for (std::size_t i = 0; i < model.Pins.size(); ++i)
+        if (!taken[i])
+            left += (left.empty() ? "" : ", ") + Described(model, static_cast<int>(i));
+    std::string reach = solution.steps.size() == 1
+                            ? "After the entry pin the hero has "
+                            : "The longest run (pins " + run + ") leaves the hero with ";
+    out.push_back({Issue::NotSolvable, -1,
+                   "No order of attacks wins with these scores. " + reach +
+                       std::to_string(solution.steps.back().heroScore) +
+                       " points, and every pin left beats it: " + left +
+                       ". Lower those scores, or give the hero more points before them."});
+}
+
+} // namespace
+
+std::vector<Problem> LevelCheck::FindProblems(const LevelModel& model) {
+    std::vector<Problem> out;
+    if (model.Pins.empty()) {
+        out.push_back(
+            {Issue::NoPins, -1, "The level has no pins. Add at least the entry pin to \"Pins\"."});
+        return out;
+    }
+    int enemies = 0;
+    for (const auto& pin : model.Pins)
+        enemies += pin.Type == PinType::Enemy;
+    if (enemies > MaxEnemies)
+        out.push_back({Issue::TooManyEnemies, -1,
+                       "The level has " + std::to_string(enemies) +
+                           " Enemy pins; the score rebalance of later levels handles at most " +
+                           std::to_string(MaxEnemies) + ". Remove " +
+                           std::to_string(enemies - MaxEnemies) + " or change their kind."});
+    bool entryValid = model.FirstPinIndex >= 0 &&
+                      static_cast<std::size_t>(model.FirstPinIndex) < model.Pins.size();
+    if (!entryValid) {
+        out.push_back({Issue::EntryOutOfRange, -1,
+                       "FirstPinIndex is " + std::to_string(model.FirstPinIndex) +
+                           ", but the pins are numbered 0 to " +
+                           std::to_string(model.Pins.size() - 1) +
+                           ". Set it to the index of the Neutral pin the level starts from."});
+    }
+    if (entryValid) {
+        CheckView(model, out);
+        CheckEntry(model, out);
+    }
+    CheckPins(model, out);
+    if (entryValid)
+        CheckSolvable(model, out);
+    return out;
+}
+
+} // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/level/LevelModel.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// What is wrong with a level record, in sentences a level designer can act on. Each problem
+// names the pin by its index in "Pins" and says what to change.
+class LevelCheck {
+public:
+    LevelCheck() = delete;
+
+    // Closer than this (centre to centre, world units) and two pin bodies overlap.
+    static constexpr float MinPinSpacing = 2.0f;
+    // The score rebalance can split its enemy budget over at most this many Enemy pins.
+    static constexpr int MaxEnemies = 25;
+
+    enum class Issue {
+        NoPins,
+        EntryOutOfRange,
+        EntryNotNeutral,
+        EntryHasCrown,
+        NoCameraShift,
+        TooManyEnemies,
+        MultiplierScore,
+        NegativeScore,
+        PinsTooClose,
+        OffGround,
+        OutOfView,
+        NotSolvable,
+        TooLargeToSolve,
+    };
+
+    struct Problem {
+        Issue issue;
+        int pin = -1; // the pin concerned (the first of two), -1 for the level as a whole
+        std::string message;
+    };
+
+    // Every problem found; empty for a sound level.
+    static std::vector<Problem> FindProblems(const LevelModel& model);
+};
+
+} // namespace game

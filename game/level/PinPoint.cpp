@@ -1,0 +1,116 @@
+#include "game/level/PinPoint.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/random/Random.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/GameSave.h"
+#include "game/level/IScoreVisual.h"
+
+#include <string>
+
+namespace game {
+
+void PinPoint::OnCreated() {
+    points_ = _startPoints;
+    scoreVisual_ = Owner().GetComponent<IScoreVisual>();
+}
+
+void PinPoint::OnFirstActive() {
+    UpdateText(0);
+}
+
+engine::Vec3 PinPoint::Position() const {
+    return GetTransform().Position();
+}
+
+void PinPoint::SetOwnerType(PinOwnerType type) {
+    ownerType_ = type;
+}
+
+void PinPoint::SetPoints(int points, float time) {
+    points_ = points;
+    UpdateText(time);
+}
+
+void PinPoint::UpdateText(float time) {
+    switch (_type) {
+    case PinType::MultX2:
+        if (_text)
+            _text->SetText("x2");
+        break;
+    case PinType::MultX3:
+        if (_text)
+            _text->SetText("x3");
+        break;
+    case PinType::Neutral:
+    case PinType::Enemy:
+    case PinType::EnemyAdd:
+        if (scoreVisual_)
+            scoreVisual_->SetScore(points_, time);
+        break;
+    }
+}
+
+void PinPoint::SetStartPoints(int points) {
+    _startPoints = points;
+    ApplyStartValues();
+}
+
+void PinPoint::SetCrown(bool ifHasCrown) {
+    _ifHasCrown = ifHasCrown;
+    if (_crownObject)
+        _crownObject->SetActive(ifHasCrown);
+}
+
+void PinPoint::ApplyStartValues() {
+    if (_text) {
+        switch (_type) {
+        case PinType::MultX2:
+            _text->SetText("x2");
+            break;
+        case PinType::MultX3:
+            _text->SetText("x3");
+            break;
+        default:
+            _text->SetText(std::to_string(_startPoints));
+            break;
+        }
+    }
+    points_ = _startPoints;
+    if (_crownObject)
+        _crownObject->SetActive(_ifHasCrown);
+}
+
+bool PinPoint::TryTakeCrownScore() {
+    if (!_ifHasCrown)
+        return false;
+    GameSave::SetCrowns(GameSave::Crowns() + 1);
+    return true;
+}
+
+void PinPoint::Show(float) {
+    if (!ifHided_)
+        return;
+    ifHided_ = false;
+    Owner().SetActive(true);
+    engine::Transform& node = GetTransform();
+    // A pop-in cut short by a hide would leave the pin shrunk for good: finish it first.
+    if (popIn_ && popIn_->IsActive())
+        popIn_->Complete();
+    const engine::Vec3 scale = node.LocalScale();
+    node.SetLocalScale({0, 0, 0});
+    const float delay = engine::Random::Range(_showDelay.x, _showDelay.y);
+    auto tween = engine::tweens::Scale(node, scale, _showTime);
+    tween->SetEase(_showEasing).SetDelay(delay);
+    popIn_ = tween;
+}
+
+void PinPoint::Hide(float) {
+    if (ifHided_)
+        return;
+    ifHided_ = true;
+    Owner().SetActive(false);
+}
+
+} // namespace game

@@ -1,0 +1,34 @@
+#include "game/level/SaveHelper.h"
+
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/level/LevelJson.h"
+#include "game/level/LevelLoadError.h"
+
+namespace game {
+
+template <> LevelModel SaveHelper::LoadObject<LevelModel>(std::string_view name) {
+    const std::string path = std::string(LevelLoadFolderPath) + std::string(name);
+    const std::string label = "Level \"" + std::string(name) + "\": ";
+    // Refused before the lookup so that a bad name is not reported as a missing file.
+    if (!engine::Resources::IsSafePath(path))
+        throw LevelLoadError(label + "not a usable level name (\"" + path + "\")");
+    std::optional<std::string> text = engine::Resources::LoadText(path);
+    if (!text)
+        throw LevelLoadError(label + "no level file \"" + path + "\"");
+    LevelModel model = LevelJson::Parse(*text, name);
+    engine::Log::Info("File loaded: " + std::string(name));
+    return model;
+}
+
+void SaveHelper::SaveStage(const LevelModel&, std::string_view) {}
+
+LevelModel SaveHelper::ParseLevel(std::string_view text, std::string_view name) {
+    return LevelJson::Parse(text, name);
+}
+
+std::string SaveHelper::ToJson(const LevelModel& model) {
+    return LevelJson::Write(model);
+}
+
+} // namespace game

@@ -1,0 +1,134 @@
+#include "game/level/PinPoint.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/core/GameSave.h"
+#include "game/level/IScoreVisual.h"
+#include "tests/support/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace game {
+namespace {
+
+struct RecordingVisual : engine::Component, IScoreVisual {
+    std::vector<std::pair<int, float>> shown;
+    void SetScore(int score, float time) override { shown.emplace_back(score, time); }
+};
+
+struct PinFixture {
+    engine::testing::GameWorld world;
+    PinPoint* pin = nullptr;
+    engine::Text* text = nullptr;
+    engine::SceneObject* crown = nullptr;
+    RecordingVisual* visual = nullptr;
+
+    PinFixture(PinType type, int points, bool crowned = false) {
+        pin = world.Make<PinPoint>("Pin", [&](PinPoint& p) {
+            p._type = type;
+            p._startPoints = points;
+            p._ifHasCrown = crowned;
+            text = world.scene()
+                       .CreateObject("Label", &p.GetTransform())
+                       ->AddComponent<engine::Text>();
+            crown = world.scene().CreateObject("Crown", &p.GetTransform());
+            p._text = text;
+            p._crownObject = crown;
+            visual = p.Owner().AddComponent<RecordingVisual>();
+        });
+    }
+};
+
+TEST(PinPointTest, OwnerDecidesSelectionAndConquest) {
+    PinFixture f(PinType::Neutral, 3);
+    PinPoint& pin = *f.pin;
+    EXPECT_EQ(pin.OwnerType(), PinOwnerType::Foreign);
+    EXPECT_FALSE(pin.IfConquered());
+    EXPECT_FALSE(pin.IfCanBeSelected());
+    pin.SetOwnerType(PinOwnerType::HeroCurrent);
+    EXPECT_TRUE(pin.IfConquered());
+    EXPECT_TRUE(pin.IfCanBeSelected());
+    pin.SetOwnerType(PinOwnerType::Hero);
+    EXPECT_TRUE(pin.IfConquered());
+    EXPECT_FALSE(pin.IfCanBeSelected());
+}
+
+TEST(PinPointTest, LabelsAndScoreDisplayByKind) {
+    struct Case {
+        PinType type;
+        const char* label;
+        bool counts; // the score display shows the points
+    };
+    for (const Case& c : {Case{PinType::Neutral, "7", true}, Case{PinType::Enemy, "7", true},
+                          Case{PinType::EnemyAdd, "7", true}, Case{PinType::MultX2, "x2", false},
+                          Case{PinType::MultX3, "x3", false}}) {
+        SCOPED_TRACE(PinTypeName(c.type));
+        PinFixture f(c.type, 7);
+        f.world.Step(); // first active: the display shows the points at once
+        EXPECT_EQ(f.pin->Points(), 7);
+        if (c.counts)
+            EXPECT_EQ(f.visual->shown, (std::vector<std::pair<int, float>>{{7, 0.0f}}));
+        else
+            EXPECT_TRUE(f.visual->shown.empty());
+
+        f.pin->SetStartPoints(12);
+        EXPECT_EQ(f.text->GetText(), c.label == std::string("7") ? "12" : c.label);
+        f.pin->SetPoints(-1, 0.3f); // a used multiplier still reads "x2"/"x3"
+        EXPECT_EQ(f.pin->Points(), -1);
+        if (!c.counts)
+            EXPECT_EQ(f.text->GetText(), c.label);
+        else
+            EXPECT_EQ(f.visual->shown.back(), std::make_pair(-1, 0.3f));
+    }
+}
+
+TEST(PinPointTest, CrownShowsAndEveryTakeCountsOne) {
+    PinFixture plain(PinType::Enemy, 5);
+    EXPECT_TRUE(plain.crown->ActiveSelf()); // as the template made it, until values apply
+    plain.pin->ApplyStartValues();
+    EXPECT_FALSE(plain.crown->ActiveSelf());
+    EXPECT_FALSE(plain.pin->TryTakeCrownScore());
+    EXPECT_EQ(GameSave::Crowns(), 0);
+
+    plain.pin->SetCrown(true);
+    EXPECT_TRUE(plain.crown->ActiveSelf());
+    GameSave::SetCrowns(2);
+    EXPECT_TRUE(plain.pin->TryTakeCrownScore());
+    EXPECT_TRUE(plain.pin->TryTakeCrownScore()); // the flag stays: each call counts
+    EXPECT_EQ(GameSave::Crowns(), 4);
+    plain.pin->SetCrown(false);
+    EXPECT_FALSE(plain.crown->ActiveSelf());
+}
+
+TEST(PinPointTest, ShowPopsInOnlyAHiddenPin) {
+    PinFixture f(PinType::Neutral, 1);
+    engine::Transform& node = f.pin->GetTransform();
+    node.SetLocalScale({2, 2, 2});
+    f.pin->_showTime = 0.5f;
+    f.pin->_showDelay = {0.1f, 0.2f};
+
+    f.pin->Show(0); // never hidden: nothing happens
+    EXPECT_EQ(node.LocalScale(), engine::Vec3(2, 2, 2));
+
+    f.pin->Hide(0);
+    f.pin->Hide(0);
+    EXPECT_TRUE(f.pin->IfHided());
+    EXPECT_FALSE(f.pin->Owner().ActiveSelf());
+
+    f.pin->Show(0);
+    EXPECT_TRUE(f.pin->Owner().ActiveSelf());
+    EXPECT_EQ(node.LocalScale(), engine::Vec3(0, 0, 0)); // at once, before the delay
+    f.world.StepSeconds(0.3);
+    EXPECT_GT(node.LocalScale().x, 0.0f);
+    EXPECT_LT(node.LocalScale().x, 2.0f);
+
+    // Hidden and shown again mid pop-in: it grows back to its full size, not to where it was.
+    f.pin->Hide(0);
+    f.pin->Show(0);
+    f.world.StepSeconds(1.0);
+    EXPECT_EQ(node.LocalScale(), engine::Vec3(2, 2, 2));
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/SceneObject.h"
+#include "engine/random/Random.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/KeyValueStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Files.h"
+
+#include <string>
+#include <utility>
+
+namespace engine::testing {
+
+// A runtime over a fresh data folder (saved values and logs start empty), a fixed random
+// sequence and a captured log. Objects made with Make get their designer values before their
+// components first run, as template copies do.
+class GameWorld {
+public:
+    GameWorld() {
+        DataFolder::Set(folder_.path());
+        KeyValueStore::OpenGlobal(folder_.path());
+        Random::Seed(12345);
+    }
+    ~GameWorld() { DataFolder::Set({}); }
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    Runtime& runtime() { return runtime_; }
+    Scene& scene() { return runtime_.GetScene(); }
+    LogCapture& log() { return log_; }
+    const TempFolder& folder() const { return folder_; }
+
+    // A new active object carrying T; `configure(T&)` runs before T's first hook.
+    template <class T, class F> T* Make(std::string name, F&& configure) {
+        SceneObject* object = scene().CreateObject(std::move(name));
+        object->SetActive(false);
+        T* component = object->AddComponent<T>();
+        configure(*component);
+        object->SetActive(true);
+        return component;
+    }
+    template <class T> T* Make(std::string name) {
+        return Make<T>(std::move(name), [](T&) {});
+    }
+
+    void Step(int frames = 1) { runtime_.Step(frames); }
+    // Whole frames of the fixed step covering `seconds`.
+    void StepSeconds(double seconds) {
+        const double step = static_cast<double>(runtime_.FixedStepNs()) / 1e9;
+        Step(static_cast<int>(seconds / step + 0.999));
+    }
+
+private:
+    TempFolder folder_;
+    LogCapture log_;
+    Runtime runtime_; // last: torn down first, while the folder still exists
+};
+
+} // namespace engine::testing
