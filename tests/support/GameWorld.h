@@ -5,8 +5,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
-#include "tests/support/LogCapture.h"
 #include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
 #include <utility>

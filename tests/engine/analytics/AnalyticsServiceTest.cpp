@@ -14,10 +14,10 @@
 namespace engine {
 namespace {
 
-using testing::TempFolder;
 using testing::LogCapture;
 using testing::ReadLines;
 using testing::ReadText;
+using testing::TempFolder;
 using testing::WriteText;
 
 class AnalyticsServiceTest : public ::testing::Test {

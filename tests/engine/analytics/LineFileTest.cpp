@@ -7,8 +7,8 @@
 namespace engine {
 namespace {
 
-using testing::TempFolder;
 using testing::ReadText;
+using testing::TempFolder;
 using testing::WriteText;
 
 TEST(LineFile, AppendsLinesCreatingTheFileAndItsFolders) {
