@@ -3,6 +3,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/EventsManager.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace game {
 
 namespace {
@@ -30,7 +33,11 @@ void GameSave::SetScore(int score) {
 }
 
 void GameSave::AddScore(int score) {
-    Store().SetInt(kScoreKey, Score() + score);
+    // A hand-edited save can hold any total; clamp rather than wrap past the int range.
+    const long long total = static_cast<long long>(Score()) + score;
+    Store().SetInt(kScoreKey,
+                   static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max())));
     EventsManager::OnScoreAdded.Raise(score);
 }
 

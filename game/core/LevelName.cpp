@@ -6,7 +6,7 @@
 namespace game {
 
 std::string LevelName::Caption(int levelNum) {
-    return "World: " + std::to_string(levelNum + 1);
+    return "World: " + std::to_string(static_cast<long long>(levelNum) + 1); // no wrap at the top
 }
 
 void LevelName::OnFirstActive() {

@@ -4,6 +4,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/EventsManager.h"
 
+#include <limits>
+
 namespace game {
 
 namespace {
@@ -38,7 +40,9 @@ bool LevelNameHelper::IfOverflow() {
 }
 
 void LevelNameHelper::Win() {
-    const int next = GetLevelNum() + 1;
+    // A hand-edited save can sit at the top of the range; stay there rather than wrap.
+    const int current = GetLevelNum();
+    const int next = current < std::numeric_limits<int>::max() ? current + 1 : current;
     SaveLevelNum(next);
     ChangeSeed();
     EventsManager::OnLevelNumChanged.Raise(next);

@@ -158,9 +158,17 @@ std::vector<Problem> LevelCheck::FindProblems(const LevelModel& model) {
     std::vector<Problem> out;
     if (model.Pins.empty()) {
         out.push_back(
-            {Issue::NoPins, -1, "The level has no pins. Add at least the entry pin to \"Pins\"."});
+            {Issue::NoPins, -1,
+             "The level has no pins. Add the entry pin and at least one more to \"Pins\"."});
         return out;
     }
+    // The entry pin is taken while the level is brought in, before play starts; after that
+    // only another capture can end the level, so a lone entry pin leaves the player stuck.
+    if (model.Pins.size() == 1)
+        out.push_back({Issue::OnlyEntryPin, -1,
+                       "The level has only one pin: the hero takes it on the way in, and then "
+                       "there is nothing left to take, so the level never ends. Add at least "
+                       "one more pin."});
     int enemies = 0;
     for (const auto& pin : model.Pins)
         enemies += pin.Type == PinType::Enemy;

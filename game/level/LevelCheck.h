@@ -20,6 +20,7 @@ public:
 
     enum class Issue {
         NoPins,
+        OnlyEntryPin,
         EntryOutOfRange,
         EntryNotNeutral,
         EntryHasCrown,

@@ -7,6 +7,7 @@
 #include "game/core/GameSave.h"
 #include "game/level/IScoreVisual.h"
 
+#include <limits>
 #include <string>
 
 namespace game {
@@ -85,7 +86,9 @@ void PinPoint::ApplyStartValues() {
 bool PinPoint::TryTakeCrownScore() {
     if (!_ifHasCrown)
         return false;
-    GameSave::SetCrowns(GameSave::Crowns() + 1);
+    // A saved count already at the top stays there rather than overflowing.
+    const int crowns = GameSave::Crowns();
+    GameSave::SetCrowns(crowns < std::numeric_limits<int>::max() ? crowns + 1 : crowns);
     return true;
 }
 

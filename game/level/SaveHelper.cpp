@@ -16,6 +16,9 @@ template <> LevelModel SaveHelper::LoadObject<LevelModel>(std::string_view name)
     std::optional<std::string> text = engine::Resources::LoadText(path);
     if (!text)
         throw LevelLoadError(label + "no level file \"" + path + "\"");
+    // An empty file is a level with nothing in it yet, not a load worth reporting.
+    if (text->empty())
+        return LevelModel{};
     LevelModel model = LevelJson::Parse(*text, name);
     engine::Log::Info("File loaded: " + std::string(name));
     return model;

@@ -16,7 +16,8 @@ public:
     static constexpr std::string_view LevelSaveFolderPath = "./Assets/Resources/Stages/";
 
     // The record in the text resource LevelLoadFolderPath + name; a new record every call.
-    // Empty or blank text gives a default record. Logs "File loaded: <name>" on success.
+    // Empty or blank text gives a default record. Logs "File loaded: <name>" once a
+    // non-empty text is read.
     // Throws LevelLoadError for a name that is not a plain resource path, a missing resource
     // or a text that is not a level.
     template <class T> static T LoadObject(std::string_view name) {

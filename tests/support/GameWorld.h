@@ -8,6 +8,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -46,10 +48,12 @@ public:
     }
 
     void Step(int frames = 1) { runtime_.Step(frames); }
-    // Whole frames of the fixed step covering `seconds`.
+    // The fewest whole frames of the fixed step covering `seconds`. Counted in whole
+    // nanoseconds: the step (1/60 s) is not exact, so a ratio of seconds would fall short.
     void StepSeconds(double seconds) {
-        const double step = static_cast<double>(runtime_.FixedStepNs()) / 1e9;
-        Step(static_cast<int>(seconds / step + 0.999));
+        const std::int64_t ns = std::llround(seconds * 1e9);
+        const std::int64_t step = runtime_.FixedStepNs();
+        Step(static_cast<int>((ns + step - 1) / step));
     }
 
 private:

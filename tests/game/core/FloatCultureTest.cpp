@@ -75,6 +75,31 @@ TEST_F(FloatCultureTest, ApplyUndoesADecimalComma) {
     EXPECT_EQ(CCategory(LC_MONETARY), "de_DE.UTF-8");
 }
 
+// A decimal comma made in the program, so the C++ side is checked on machines that have no
+// language locales installed.
+struct CommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+struct SemicolonMoney : std::moneypunct<char> {
+    char do_decimal_point() const override { return ';'; }
+};
+
+TEST_F(FloatCultureTest, ApplyUndoesADecimalCommaInTheCppLocale) {
+    std::locale::global(
+        std::locale(std::locale(std::locale::classic(), new CommaNumbers), new SemicolonMoney));
+    std::ostringstream before;
+    before << 1234.5;
+    ASSERT_EQ(before.str(), "1.234,5");
+
+    FloatCulture::Apply();
+    ExpectPointNumbers();
+    // Only the number facets are replaced.
+    EXPECT_EQ(std::use_facet<std::moneypunct<char>>(std::locale()).decimal_point(), ';');
+}
+
 TEST_F(FloatCultureTest, ApplyKeepsTheOtherCategoriesOfTheCLocale) {
     // Always installed, unlike the language locales.
     if (!std::setlocale(LC_ALL, "C.UTF-8"))

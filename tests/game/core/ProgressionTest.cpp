@@ -7,15 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
 namespace {
 
-// Collects the hub's counter events while it lives.
+// Collects the hub's counter events while it lives, with what the store held at each, since
+// handlers read the saved values.
 struct CounterEvents {
-    std::vector<int> levelNums, scoresAdded;
-    std::vector<float> percents;
+    std::vector<int> levelNums, scoresAdded, savedLevelNums, savedScores;
+    std::vector<float> percents, savedPercents;
     CounterEvents() {
         EventsManager::OnLevelNumChanged.Subscribe(this, &CounterEvents::LevelNum);
         EventsManager::OnScoreAdded.Subscribe(this, &CounterEvents::ScoreAdded);
@@ -26,9 +30,18 @@ struct CounterEvents {
         EventsManager::OnScoreAdded.Unsubscribe(this, &CounterEvents::ScoreAdded);
         EventsManager::OnBuildingPercentChanged.Unsubscribe(this, &CounterEvents::Percent);
     }
-    void LevelNum(int n) { levelNums.push_back(n); }
-    void ScoreAdded(int n) { scoresAdded.push_back(n); }
-    void Percent(float p) { percents.push_back(p); }
+    void LevelNum(int n) {
+        levelNums.push_back(n);
+        savedLevelNums.push_back(LevelNameHelper::GetLevelNum());
+    }
+    void ScoreAdded(int n) {
+        scoresAdded.push_back(n);
+        savedScores.push_back(GameSave::Score());
+    }
+    void Percent(float p) {
+        percents.push_back(p);
+        savedPercents.push_back(GameSave::BuildingPercent());
+    }
 };
 
 TEST(ProgressionTest, LevelFileNamesRunThroughTutorialsThenStagesForever) {
@@ -85,6 +98,7 @@ TEST(ProgressionTest, WinAdvancesDrawsASeedAndRewritesTheCaption) {
     EXPECT_EQ(LevelNameHelper::GetLevelNum(), 5);
     EXPECT_NE(LevelNameHelper::GetSeed(), -1);
     EXPECT_EQ(events.levelNums, std::vector<int>{5});
+    EXPECT_EQ(events.savedLevelNums, std::vector<int>{5}); // saved before it is announced
     EXPECT_EQ(text->GetText(), "World: 6");
 }
 
@@ -97,15 +111,37 @@ TEST(ProgressionTest, CountersSaveAndOnlyScoreAndPercentAnnounce) {
     GameSave::AddScore(7);
     EXPECT_EQ(GameSave::Score(), 17);
     EXPECT_EQ(events.scoresAdded, std::vector<int>{7});
+    EXPECT_EQ(events.savedScores, std::vector<int>{17});
     GameSave::SetBuildingPercent(30.5f);
     GameSave::SetBuildingPercent(30.5f);
     EXPECT_EQ(events.percents, (std::vector<float>{30.5f, 30.5f}));
+    EXPECT_EQ(events.savedPercents, events.percents);
 
     // Values live in the store, not in the classes: a reopened store reads them back.
     engine::KeyValueStore::OpenGlobal(world.folder().path());
     EXPECT_EQ(GameSave::Crowns(), 4);
     EXPECT_EQ(GameSave::Score(), 17);
     EXPECT_EQ(GameSave::BuildingPercent(), 30.5f);
+}
+
+TEST(ProgressionTest, AHandEditedSaveAtTheTopOfTheRangeDoesNotWrap) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine::testing::GameWorld world;
+    CounterEvents events;
+    LevelNameHelper::SaveLevelNum(kMax);
+    EXPECT_EQ(LevelName::Caption(LevelNameHelper::GetLevelNum()), "World: 2147483648");
+    LevelNameHelper::Win();
+    EXPECT_EQ(LevelNameHelper::GetLevelNum(), kMax);
+    EXPECT_EQ(events.levelNums, std::vector<int>{kMax});
+
+    const std::vector<std::pair<int, int>> scores{{kMax - 1, 5}, {kMax, 1}, {kMax - 5, 5}};
+    for (const auto& [saved, added] : scores) {
+        SCOPED_TRACE(std::to_string(saved) + " + " + std::to_string(added));
+        GameSave::SetScore(saved);
+        GameSave::AddScore(added);
+        EXPECT_EQ(GameSave::Score(), kMax);
+    }
+    EXPECT_EQ(events.scoresAdded, (std::vector<int>{5, 1, 5})); // the amounts, as always
 }
 
 } // namespace

@@ -35,6 +35,7 @@ TEST(StageTest, FirstRunStartsFromTheClaimedPinAndPlaysOnceLoaded) {
     EXPECT_EQ(call.from, world.menuPin);
     EXPECT_EQ(call.levelName, "Tutorial1");
     EXPECT_EQ(call.cameraShift, engine::Vec3(0, 12, -9)); // camera minus its target
+    EXPECT_LT(engine::Quat::Angle(call.cameraRotation, engine::Quat::Euler(55, 0, 0)), 0.01f);
     EXPECT_TRUE(world.hero->resurrections.empty());
 
     // Loading: the stage waits, a capture is not judged.
@@ -213,8 +214,11 @@ TEST_P(FullRestartTest, ReloadsTheSceneAndKeepsTheSavedValues) {
     EXPECT_EQ(GameSave::Crowns(), 3);
     EXPECT_EQ(GameSave::Score(), 40);
     EXPECT_EQ(GameSave::BuildingPercent(), 12.5f);
-    // The old stage left the hub: one stage answers now.
+    // The old stage and controller left the hub: one of each answers now.
     EXPECT_EQ(EventsManager::OnGameStateChanged.HandlerCount(), 1u);
+    EXPECT_EQ(EventsManager::OnLevelLoaded.HandlerCount(), 1u);
+    EXPECT_EQ(EventsManager::OnPointCaptured.HandlerCount(), 1u);
+    EXPECT_EQ(EventsManager::OnStartGameClicked.HandlerCount(), 1u);
     world.runtime().GetInput().SetSource(nullptr);
     engine::SceneRegistry::Clear();
 }

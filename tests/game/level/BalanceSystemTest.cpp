@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,6 +147,28 @@ TEST(BalanceSystemTest, WithoutEnemiesEachEnemyAddIsJustBelowTheRunningValue) {
         }
         EXPECT_TRUE(Play(m).won) << seed;
     }
+}
+
+TEST(BalanceSystemTest, EachDrawReachesBothEndsOfItsRangeAndNoFurther) {
+    // Over many seeds: the start value spans 50..99, an enemy-add sits 1..9 below it, and the
+    // first of two enemies (always the weaker) gets 1..e / 2 - 2 of the value e it meets.
+    std::set<int> starts, gaps, firstEnemyGaps;
+    for (int seed = 1; seed <= 400; ++seed) {
+        LevelModel m = Level({K::Neutral, K::EnemyAdd, K::Enemy, K::Enemy});
+        BalanceSystem().RebalanceModel(m, 50, 100, seed);
+        const int start = m.Pins[0].Score;
+        const int e = start + m.Pins[1].Score;
+        const int firstEnemy = std::min(m.Pins[2].Score, m.Pins[3].Score);
+        starts.insert(start);
+        gaps.insert(start - m.Pins[1].Score);
+        firstEnemyGaps.insert(e / 2 - 2 - firstEnemy); // 0 at the top of its range
+        EXPECT_GE(firstEnemy, 1) << seed;
+        EXPECT_EQ(m.Pins[2].Score + m.Pins[3].Score, e - 1) << seed;
+    }
+    EXPECT_EQ(*starts.begin(), 50);
+    EXPECT_EQ(*starts.rbegin(), 99);
+    EXPECT_EQ(gaps, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(*firstEnemyGaps.begin(), 0);
 }
 
 TEST(BalanceSystemTest, ASingleEnemyTakesAllButOne) {

@@ -195,11 +195,14 @@ TEST(LevelSolverTest, ReplayAcceptsOnlyAWinningPermutationFromTheEntryPin) {
 TEST(LevelSolverTest, AgreesWithTryingEveryOrder) {
     std::mt19937 random(20240611u);
     const PinType kinds[] = {N, E, A, X2, X3};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 450; ++round) {
         std::uniform_int_distribution<int> count(1, 7);
         std::uniform_int_distribution<int> kind(0, 4);
-        // Narrow scores in half the rounds, so that interchangeable pins are common.
-        std::uniform_int_distribution<int> score(0, round % 2 == 0 ? 40 : 4);
+        // Narrow scores in half the rounds, so that interchangeable pins are common; the last
+        // rounds use scores near the 32-bit limit, where a sum or a multiplier can wrap and
+        // taking a neutral pin early can lose.
+        const int top = round >= 300 ? 1 << 30 : round % 2 == 0 ? 40 : 4;
+        std::uniform_int_distribution<int> score(0, top);
         std::vector<PinDef> pins{{N, score(random)}};
         int size = count(random);
         for (int i = 1; i < size; ++i) {

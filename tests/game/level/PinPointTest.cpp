@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -74,6 +75,7 @@ TEST(PinPointTest, LabelsAndScoreDisplayByKind) {
 
         f.pin->SetStartPoints(12);
         EXPECT_EQ(f.text->GetText(), c.label == std::string("7") ? "12" : c.label);
+        EXPECT_EQ(f.pin->Points(), 12);
         f.pin->SetPoints(-1, 0.3f); // a used multiplier still reads "x2"/"x3"
         EXPECT_EQ(f.pin->Points(), -1);
         if (!c.counts)
@@ -99,6 +101,12 @@ TEST(PinPointTest, CrownShowsAndEveryTakeCountsOne) {
     EXPECT_EQ(GameSave::Crowns(), 4);
     plain.pin->SetCrown(false);
     EXPECT_FALSE(plain.crown->ActiveSelf());
+
+    // A saved count at the top (a tampered save) stays there instead of overflowing.
+    plain.pin->SetCrown(true);
+    GameSave::SetCrowns(std::numeric_limits<int>::max());
+    EXPECT_TRUE(plain.pin->TryTakeCrownScore());
+    EXPECT_EQ(GameSave::Crowns(), std::numeric_limits<int>::max());
 }
 
 TEST(PinPointTest, ShowPopsInOnlyAHiddenPin) {
@@ -128,6 +136,33 @@ TEST(PinPointTest, ShowPopsInOnlyAHiddenPin) {
     f.pin->Show(0);
     f.world.StepSeconds(1.0);
     EXPECT_EQ(node.LocalScale(), engine::Vec3(2, 2, 2));
+}
+
+TEST(PinPointTest, PopInWaitsItsDelayThenGrowsOverItsTimeWithItsEasing) {
+    struct Case {
+        engine::Ease ease;
+        float halfway; // the scale at half the pop-in time, of a full scale of 2
+    };
+    for (Case c : {Case{engine::Ease::Linear, 1.0f}, Case{engine::Ease::InQuad, 0.5f}}) {
+        PinFixture f(PinType::Neutral, 1);
+        engine::Transform& node = f.pin->GetTransform();
+        node.SetLocalScale({2, 2, 2});
+        f.pin->_showTime = 0.5f;
+        f.pin->_showEasing = c.ease;
+        f.pin->_showDelay = {0.25f, 0.25f};
+        f.pin->Hide(0);
+        f.pin->Show(0);
+
+        // Frames of 1/60 s: 15 frames are the delay, 30 the growth.
+        f.world.Step(14);
+        EXPECT_EQ(node.LocalScale(), engine::Vec3(0, 0, 0)) << "still in its delay";
+        f.world.Step(16);
+        EXPECT_NEAR(node.LocalScale().x, c.halfway, 0.01f);
+        f.world.Step(14);
+        EXPECT_LT(node.LocalScale().x, 2.0f);
+        f.world.Step(5);
+        EXPECT_EQ(node.LocalScale(), engine::Vec3(2, 2, 2));
+    }
 }
 
 } // namespace

@@ -117,15 +117,22 @@ TEST_F(SaveHelperLoadTest, EveryLoadIsAFreshRecord) {
 }
 
 TEST_F(SaveHelperLoadTest, BlankFilesGiveADefaultRecord) {
-    for (const char* text : {"", "  \n\t\r\n", "\xEF\xBB\xBF\n", "{}"}) {
-        WriteStage("Blank", text);
+    struct Case {
+        const char* text;
+        bool logged; // an empty file is returned before anything is read from it
+    };
+    for (Case c : {Case{"", false}, Case{"  \n\t\r\n", true}, Case{"\xEF\xBB\xBF\n", true},
+                   Case{"{}", true}}) {
+        WriteStage("Blank", c.text);
         LogCapture log;
         LevelModel m = SaveHelper::LoadObject<LevelModel>("Blank");
-        EXPECT_EQ(m, LevelModel{}) << '"' << text << '"';
+        EXPECT_EQ(m, LevelModel{}) << '"' << c.text << '"';
         EXPECT_TRUE(m.Pins.empty());
         EXPECT_EQ(m.FirstPinIndex, 0);
         EXPECT_FALSE(m.CameraShift.has_value());
-        EXPECT_EQ(log.Count(LogType::Log), 1);
+        EXPECT_EQ(log.Of(LogType::Log), c.logged ? std::vector<std::string>{"File loaded: Blank"}
+                                                 : std::vector<std::string>{})
+            << '"' << c.text << '"';
     }
 }
 

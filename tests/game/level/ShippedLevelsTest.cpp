@@ -264,6 +264,7 @@ TEST_F(ShippedLevelsTest, CheckNamesEachFaultAndThePinItConcerns) {
     const int multiplier = multiplierAt();
     const Case cases[] = {
         {"no pins", [](LevelModel& m) { m.Pins.clear(); }, Issue::NoPins, -1},
+        {"only the entry pin", [](LevelModel& m) { m.Pins.resize(1); }, Issue::OnlyEntryPin, -1},
         {"entry past the end", [](LevelModel& m) { m.FirstPinIndex = 9; }, Issue::EntryOutOfRange,
          -1},
         {"negative entry", [](LevelModel& m) { m.FirstPinIndex = -1; }, Issue::EntryOutOfRange, -1},

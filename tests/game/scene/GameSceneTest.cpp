@@ -1,5 +1,6 @@
 #include "engine/runtime/SceneRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/core/EventsManager.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelName.h"
 #include "game/core/LevelNameHelper.h"
@@ -8,6 +9,9 @@
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
 
 namespace game {
 namespace {
@@ -35,6 +39,39 @@ TEST(GameSceneTest, StartsInTheMenuWithTheCaptionAndThePlayCamera) {
 
     world.Step(30);
     EXPECT_EQ(world.log().Count(engine::LogType::Error), 0);
+    engine::SceneRegistry::Clear();
+}
+
+// How many handlers each hub event has.
+std::vector<std::size_t> HubHandlers() {
+    return {EventsManager::OnGameStateChanged.HandlerCount(),
+            EventsManager::OnStageStateChanged.HandlerCount(),
+            EventsManager::OnLevelLoaded.HandlerCount(),
+            EventsManager::OnStartGameClicked.HandlerCount(),
+            EventsManager::OnLevelNumChanged.HandlerCount(),
+            EventsManager::OnHeroKilled.HandlerCount(),
+            EventsManager::OnHeroResurrected.HandlerCount(),
+            EventsManager::OnAttackPoint.HandlerCount(),
+            EventsManager::OnPointsConnected.HandlerCount(),
+            EventsManager::OnPointCaptured.HandlerCount(),
+            EventsManager::OnScoreAdded.HandlerCount(),
+            EventsManager::OnBuildingPercentChanged.HandlerCount()};
+}
+
+TEST(GameSceneTest, AReloadLeavesOnlyTheNewSceneOnTheHub) {
+    engine::testing::GameWorld world;
+    RegisterGameScenes();
+    world.runtime().LoadScene("Game");
+    world.Step();
+    const std::vector<std::size_t> first = HubHandlers();
+
+    world.runtime().ReloadScene();
+    world.Step();
+    EXPECT_EQ(HubHandlers(), first);
+    // Only the new caption hears the next level number.
+    LevelNameHelper::Win();
+    auto* caption = world.scene().Find("LevelCaption")->GetComponent<engine::Text>();
+    EXPECT_EQ(caption->GetText(), "World: 2");
     engine::SceneRegistry::Clear();
 }
 
