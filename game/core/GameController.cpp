@@ -16,13 +16,12 @@ void GameController::OnCreated() {
 void GameController::OnFirstActive() {
     SetState(GameState::Menu);
     EventsManager::OnStartGameClicked.Subscribe(this, &GameController::OnStartGameClicked);
-    subscribed_ = true;
     ClaimMenuPin();
 }
 
 void GameController::OnDestroyed() {
-    if (subscribed_)
-        EventsManager::OnStartGameClicked.Unsubscribe(this, &GameController::OnStartGameClicked);
+    // Removing a handler that never subscribed does nothing.
+    EventsManager::OnStartGameClicked.Unsubscribe(this, &GameController::OnStartGameClicked);
 }
 
 void GameController::SetState(GameState state) {

@@ -36,7 +36,6 @@ protected:
 
 private:
     GameState state_ = GameState::Menu;
-    bool subscribed_ = false;
 };
 
 } // namespace game

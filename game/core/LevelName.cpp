@@ -11,13 +11,12 @@ std::string LevelName::Caption(int levelNum) {
 
 void LevelName::OnFirstActive() {
     EventsManager::OnLevelNumChanged.Subscribe(this, &LevelName::OnLevelNumChanged);
-    subscribed_ = true;
     Show(LevelNameHelper::GetLevelNum());
 }
 
 void LevelName::OnDestroyed() {
-    if (subscribed_)
-        EventsManager::OnLevelNumChanged.Unsubscribe(this, &LevelName::OnLevelNumChanged);
+    // Removing a handler that never subscribed does nothing.
+    EventsManager::OnLevelNumChanged.Unsubscribe(this, &LevelName::OnLevelNumChanged);
 }
 
 void LevelName::OnLevelNumChanged(int levelNum) {

@@ -22,7 +22,6 @@ protected:
 
 private:
     void Show(int levelNum);
-    bool subscribed_ = false;
 };
 
 } // namespace game

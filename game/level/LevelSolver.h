@@ -42,6 +42,15 @@ public:
         // Solvable: a winning order, entry pin first. Unsolvable: the longest run of won attacks
         // the search found; from its last score every pin left is lost. Otherwise empty.
         std::vector<Step> steps;
+
+        // The pins of `steps`, in order.
+        std::vector<int> Order() const {
+            std::vector<int> order;
+            order.reserve(steps.size());
+            for (const Step& step : steps)
+                order.push_back(step.pin);
+            return order;
+        }
     };
 
     // How forgiving a level is to a player who does not see the solution.

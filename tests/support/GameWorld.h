@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/scene/SceneBuild.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 
@@ -36,12 +37,7 @@ public:
 
     // A new active object carrying T; `configure(T&)` runs before T's first hook.
     template <class T, class F> T* Make(std::string name, F&& configure) {
-        SceneObject* object = scene().CreateObject(std::move(name));
-        object->SetActive(false);
-        T* component = object->AddComponent<T>();
-        configure(*component);
-        object->SetActive(true);
-        return component;
+        return game::scene::Build<T>(scene(), std::move(name), nullptr, std::forward<F>(configure));
     }
     template <class T> T* Make(std::string name) {
         return Make<T>(std::move(name), [](T&) {});

@@ -38,13 +38,6 @@ LevelModel Level(std::vector<PinDef> pins, int entry = 0) {
     return model;
 }
 
-std::vector<int> Order(const LevelSolver::Solution& solution) {
-    std::vector<int> order;
-    for (const auto& step : solution.steps)
-        order.push_back(step.pin);
-    return order;
-}
-
 constexpr PinType N = PinType::Neutral;
 constexpr PinType E = PinType::Enemy;
 constexpr PinType A = PinType::EnemyAdd;
@@ -110,7 +103,7 @@ TEST(LevelSolverTest, FindsTheOnlyWinningOrder) {
         SCOPED_TRACE(c.what);
         LevelSolver::Solution solution = LevelSolver::Solve(c.model);
         ASSERT_EQ(solution.verdict, Verdict::Solvable);
-        EXPECT_EQ(Order(solution), c.order);
+        EXPECT_EQ(solution.Order(), c.order);
         std::vector<int> scores;
         for (const auto& step : solution.steps)
             scores.push_back(step.heroScore);
@@ -235,7 +228,7 @@ TEST(LevelSolverTest, AgreesWithTryingEveryOrder) {
         }
         EXPECT_EQ(solution.verdict, wins > 0 ? Verdict::Solvable : Verdict::Unsolvable);
         if (wins > 0) {
-            EXPECT_TRUE(LevelSolver::Replay(model, Order(solution)));
+            EXPECT_TRUE(LevelSolver::Replay(model, solution.Order()));
         } else {
             // From the end of the longest run every pin left is lost.
             std::vector<bool> taken(pins.size(), false);

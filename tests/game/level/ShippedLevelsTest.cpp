@@ -38,13 +38,6 @@ std::string Problems(const LevelModel& model) {
     return text;
 }
 
-std::vector<int> Order(const LevelSolver::Solution& solution) {
-    std::vector<int> order;
-    for (const auto& step : solution.steps)
-        order.push_back(step.pin);
-    return order;
-}
-
 engine::Vec3 Entry(const LevelModel& model) {
     return model.Pins[static_cast<std::size_t>(model.FirstPinIndex)].P;
 }
@@ -82,7 +75,7 @@ TEST_F(ShippedLevelsTest, EveryLevelLoadsWithoutProblemsAndCanBeWon) {
         EXPECT_TRUE(LevelCheck::FindProblems(model).empty()) << Problems(model);
         LevelSolver::Solution solution = LevelSolver::Solve(model);
         ASSERT_EQ(solution.verdict, LevelSolver::Verdict::Solvable);
-        EXPECT_TRUE(LevelSolver::Replay(model, Order(solution)));
+        EXPECT_TRUE(LevelSolver::Replay(model, solution.Order()));
     }
 }
 
