@@ -25,6 +25,8 @@ Runtime::Runtime(std::int64_t fixedStepNs)
     Scheduler::SetCurrent(&scheduler_);
     TweenManager::SetCurrent(&tweens_);
     Scene::SetCurrent(&scene_);
+    AddSystem(Phase::Interface, &interface_);
+    AddSystem(Phase::Physics, &ropes_);
 }
 
 Runtime::~Runtime() {
@@ -46,6 +48,7 @@ void Runtime::Frame(std::int64_t realDeltaNs) {
     inFrame_ = true;
     clock_.Advance(realDeltaNs);
     input_.Sample();
+    StepSystems(interfaceSystems_);
     scene_.RunFirstActive();
     scene_.RunFrame();
     tweens_.Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
@@ -61,8 +64,9 @@ void Runtime::Frame(std::int64_t realDeltaNs) {
 
 void Runtime::StepSystems(const std::vector<FrameSystem*>& systems) {
     // A system may remove another (or itself) while the phase runs; a removed one is skipped.
-    auto snapshot = systems;
-    for (FrameSystem* s : snapshot)
+    // The copy reuses its storage, so a frame allocates nothing here.
+    stepping_.assign(systems.begin(), systems.end());
+    for (FrameSystem* s : stepping_)
         if (std::find(systems.begin(), systems.end(), s) != systems.end())
             s->Step(scene_, clock_);
 }
@@ -73,10 +77,21 @@ void Runtime::Step(int frames) {
 }
 
 void Runtime::AddSystem(Phase phase, FrameSystem* system) {
-    (phase == Phase::Physics ? physics_ : render_).push_back(system);
+    switch (phase) {
+    case Phase::Interface:
+        interfaceSystems_.push_back(system);
+        break;
+    case Phase::Physics:
+        physics_.push_back(system);
+        break;
+    case Phase::Render:
+        render_.push_back(system);
+        break;
+    }
 }
 
 void Runtime::RemoveSystem(FrameSystem* system) {
+    std::erase(interfaceSystems_, system);
     std::erase(physics_, system);
     std::erase(render_, system);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/FrameSystem.h"
+#include "engine/rope/RopeSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/InterfaceInput.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +17,7 @@
 namespace engine {
 
 // Owns the clock, input, scheduler, tweens and the scene, and runs frames in this order:
-//   1 input sampled              (Input::Sample)
+//   1 input sampled              (Input::Sample), then interface pointer dispatch
 //   2 first-active hooks         (Scene::RunFirstActive)
 //   3 per-frame updates          (Scene::RunFrame, in creation order)
 //   4 tweens advance             (TweenManager::Update, by the game's delta time)
@@ -40,6 +42,9 @@ public:
     Input& GetInput() { return input_; }
     Scheduler& GetScheduler() { return scheduler_; }
     TweenManager& GetTweens() { return tweens_; }
+    // The built-in systems: interface pointer dispatch and the rope step.
+    InterfaceInput& GetInterface() { return interface_; }
+    RopeSystem& GetRopes() { return ropes_; }
     Scene& GetScene() { return scene_; }
 
     // One frame that lasted `realDeltaNs`.
@@ -48,7 +53,7 @@ public:
     void Step(int frames = 1);
     std::int64_t FixedStepNs() const { return fixedStepNs_; }
 
-    enum class Phase { Physics, Render };
+    enum class Phase { Interface, Physics, Render };
     void AddSystem(Phase phase, FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
 
@@ -69,8 +74,11 @@ private:
     Input input_;
     Scheduler scheduler_;
     TweenManager tweens_;
+    InterfaceInput interface_;
+    RopeSystem ropes_;
     Scene scene_; // last: destroyed first, while the parts its hooks use still exist
-    std::vector<FrameSystem*> physics_, render_;
+    std::vector<FrameSystem*> interfaceSystems_, physics_, render_;
+    std::vector<FrameSystem*> stepping_; // the phase being stepped, reused every frame
     std::string sceneName_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;

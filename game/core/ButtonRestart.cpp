@@ -1,8 +1,22 @@
 #include "game/core/ButtonRestart.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "game/core/Stage.h"
 
 namespace game {
+
+void ButtonRestart::OnCreated() {
+    click_.Bind(Owner().GetComponent<engine::Button>(), [this] { Pressed(); });
+}
+
+void ButtonRestart::OnDestroyed() {
+    click_.Reset();
+}
+
+void ButtonRestart::Pressed() {
+    Stage::Restart();
+}
 
 void ButtonRestart::Click() {
     Stage::Restart();

@@ -1,14 +1,24 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/ClickBinding.h"
 
 namespace game {
 
-// The full restart control: reloads the scene.
+// The full restart control: reloads the scene. A button on the same object presses it.
 class ButtonRestart : public engine::Component {
 public:
     // For a binding in the scene; no sound.
     void Click();
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    void Pressed();
+
+    engine::ClickBinding click_;
 };
 
 } // namespace game

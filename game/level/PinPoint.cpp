@@ -5,6 +5,7 @@
 #include "engine/random/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameSave.h"
+#include "game/level/Colors.h"
 #include "game/level/IScoreVisual.h"
 
 #include <limits>
@@ -27,6 +28,19 @@ engine::Vec3 PinPoint::Position() const {
 
 void PinPoint::SetOwnerType(PinOwnerType type) {
     ownerType_ = type;
+    UpdateVisual(Colors::Instance.Get(), type);
+}
+
+void PinPoint::UpdateVisual(const Colors* colors, PinOwnerType type) {
+    if (!colors)
+        return;
+    if (const Colors::ColorState* state = colors->Get(type); state && state->PinMaterial && _mesh)
+        _mesh->SetMaterial(state->PinMaterial);
+    if (_isActveObject)
+        _isActveObject->SetActive(type == PinOwnerType::HeroCurrent);
+    // A pin the hero holds shows no points.
+    if (_text)
+        _text->Owner().SetActive(type == PinOwnerType::Foreign);
 }
 
 void PinPoint::SetPoints(int points, float time) {

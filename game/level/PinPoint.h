@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Text.h"
 #include "game/level/PinType.h"
@@ -17,6 +18,7 @@ class Tween;
 
 namespace game {
 
+class Colors;
 class IScoreVisual;
 
 // One capturable point of a level: a kind, points, an owner and maybe a crown. The pin
@@ -30,6 +32,7 @@ public:
     int _startPoints = 0;
     PinType _type = PinType::Neutral;
     engine::Handle<engine::Text> _text;                 // the points, or "x2" / "x3"
+    engine::Handle<engine::MeshRenderer> _mesh;         // the body; its material shows the owner
     engine::Handle<engine::SceneObject> _isActveObject; // shown while the hero stands here
     float _radius = 0.5f;
     engine::Handle<engine::SceneObject> _crownObject;
@@ -51,7 +54,11 @@ public:
     }
     bool IfHided() const { return ifHided_; }
 
+    // Stores the owner and shows it with the scene's palette.
     void SetOwnerType(PinOwnerType type);
+    // The palette's material for `type` on the body (kept when the palette has none), the
+    // marker only for HeroCurrent and the points only for Foreign. Nothing without a palette.
+    void UpdateVisual(const Colors* colors, PinOwnerType type);
     // Points, with the display counting to them over `time`.
     void SetPoints(int points, float time);
     void UpdateText(float time);

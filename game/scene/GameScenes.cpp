@@ -1,17 +1,34 @@
 #include "game/scene/GameScenes.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/SceneRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/bridge/BridgeConnector.h"
+#include "game/bridge/CameraController.h"
+#include "game/bridge/PinPointsTracer.h"
+#include "game/bridge/SwipeController.h"
 #include "game/core/AnalyticsInit.h"
+#include "game/core/ButtonSoftRestart.h"
 #include "game/core/FloatCulture.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelName.h"
 #include "game/core/ReloadHotKey.h"
 #include "game/core/Stage.h"
+#include "game/core/StartGameButton.h"
+#include "game/level/Colors.h"
 #include "game/level/LevelCamera.h"
+#include "game/scene/Palette.h"
+#include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
+#include "game/scene/WireTemplate.h"
 
 namespace game {
 
@@ -19,6 +36,55 @@ namespace {
 
 // How far the play camera stands from the pin it frames, along its view.
 constexpr float kStageCameraDistance = 12.0f;
+// The trace plane: the top of the pins, where bridges leave their rims.
+constexpr float kTraceHeight = 0.3f;
+// How far from a pin's centre, on the ground, a touch still counts as on the pin.
+constexpr float kConnectRadius = 1.2f;
+
+engine::Vec3 StageCameraOffset() {
+    return -(LevelCamera::Rotation() * engine::Vec3::Forward()) * kStageCameraDistance;
+}
+
+void BuildWorld(engine::Scene& scene, engine::Transform* root) {
+    // The main camera, first, so everything that looks for it finds it.
+    engine::SceneObject* camera = scene.CreateObject("Main Camera", root);
+    camera->GetTransform().SetPositionAndRotation(StageCameraOffset(), LevelCamera::Rotation());
+    engine::Camera* view = camera->AddComponent<engine::Camera>();
+    view->fieldOfView = LevelCamera::VerticalFovDegrees;
+    view->nearClip = LevelCamera::NearClip;
+    camera->AddComponent<CameraController>();
+
+    engine::SceneObject* ground = scene.CreateObject("Ground", root);
+    ground->GetTransform().SetLocalPosition({0, -0.05f, 0});
+    ground->GetTransform().SetLocalScale({200, 0.1f, 200});
+    auto* groundMesh = ground->AddComponent<engine::MeshRenderer>();
+    groundMesh->shape = engine::PrimitiveShape::Cube;
+    groundMesh->SetMaterial(scene::Palette::Ground());
+
+    scene::Build<Colors>(scene, "Colors", root, [](Colors& colors) {
+        colors._colors = {{PinOwnerType::Foreign, scene::Palette::PinForeign()},
+                          {PinOwnerType::Hero, scene::Palette::PinHero()},
+                          {PinOwnerType::HeroCurrent, scene::Palette::PinHeroCurrent()}};
+    });
+
+    engine::SceneObject* pins = scene.CreateObject("Pins", root);
+    engine::SceneObject* bridges = scene.CreateObject("Bridges", root);
+    engine::SceneObject* respPoint = scene.CreateObject("WireRespPoint", &bridges->GetTransform());
+    respPoint->GetTransform().SetLocalPosition({0, kTraceHeight, 0});
+    PinPointsTracer* tracer = scene::Build<PinPointsTracer>(
+        scene, "PinPointsTracer", &bridges->GetTransform(),
+        [](PinPointsTracer& t) { t._mask = 1u << scene::kPinsLayer; });
+    scene::Build<BridgeConnector>(scene, "BridgeConnector", &bridges->GetTransform(),
+                                  [&](BridgeConnector& connector) {
+                                      connector._pinsContainer = &pins->GetTransform();
+                                      connector._wirePrefab = scene::WireTemplate();
+                                      connector._wireRespPoint = &respPoint->GetTransform();
+                                      connector._tracer = tracer;
+                                      connector._connectRadius = kConnectRadius;
+                                      connector._bridgeHeightDelta = 0.05f;
+                                  });
+    scene::Build<SwipeController>(scene, "SwipeController", root);
+}
 
 void BuildFlow(engine::Scene& scene, engine::Transform* root) {
     scene::Build<FloatCulture>(scene, "FloatCulture", root);
@@ -28,10 +94,8 @@ void BuildFlow(engine::Scene& scene, engine::Transform* root) {
     engine::SceneObject* target = scene.CreateObject("StageCameraTarget", root);
     engine::SceneObject* camera = scene.CreateObject("StageCamera", root);
     const engine::Quat rotation = LevelCamera::Rotation();
-    camera->GetTransform().SetPositionAndRotation(target->GetTransform().Position() -
-                                                      rotation * engine::Vec3::Forward() *
-                                                          kStageCameraDistance,
-                                                  rotation);
+    camera->GetTransform().SetPositionAndRotation(
+        target->GetTransform().Position() + StageCameraOffset(), rotation);
 
     scene::Build<Stage>(scene, "Stage", root, [&](Stage& stage) {
         stage._stageCamera = &camera->GetTransform();
@@ -41,16 +105,57 @@ void BuildFlow(engine::Scene& scene, engine::Transform* root) {
     scene::Build<ReloadHotKey>(scene, "ReloadHotKey", root);
 }
 
+// An interface element under `parent`, anchored at `anchor` of it, offset by `offset` canvas
+// units, `size` large.
+engine::SceneObject* Element(engine::Scene& scene, const char* name, engine::Transform& parent,
+                             engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size) {
+    engine::SceneObject* element = scene.CreateObject(name, &parent);
+    auto* rect = element->AddComponent<engine::UiRect>();
+    rect->SetAnchors(anchor, anchor);
+    rect->size = size;
+    element->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
+    return element;
+}
+
+engine::Button* TextButton(engine::Scene& scene, const char* name, engine::Transform& parent,
+                           engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
+                           const char* caption) {
+    engine::SceneObject* object = Element(scene, name, parent, anchor, offset, size);
+    object->AddComponent<engine::Image>()->color = {0.16f, 0.45f, 0.86f, 0.92f};
+    auto* button = object->AddComponent<engine::Button>();
+    engine::SceneObject* label = scene.CreateObject("Caption", &object->GetTransform());
+    label->AddComponent<engine::UiRect>()->Stretch();
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText(caption);
+    text->fontSize = 56;
+    return button;
+}
+
 void BuildInterface(engine::Scene& scene, engine::Transform* root) {
     engine::SceneObject* canvas = scene.CreateObject("Canvas", root);
-    engine::SceneObject* caption = scene.CreateObject("LevelCaption", &canvas->GetTransform());
+    canvas->AddComponent<engine::Canvas>();
+    engine::Transform& frame = canvas->GetTransform();
+
+    engine::SceneObject* caption =
+        Element(scene, "LevelCaption", frame, {0.5f, 1.0f}, {0, -140}, {800, 90});
     engine::Text* text = caption->AddComponent<engine::Text>();
-    scene::Build<LevelName>(scene, "LevelName", &canvas->GetTransform(),
+    text->fontSize = 64;
+    scene::Build<LevelName>(scene, "LevelName", &frame,
                             [&](LevelName& name) { name._text = text; });
+
+    engine::Button* start =
+        TextButton(scene, "StartButton", frame, {0.5f, 0.0f}, {0, 260}, {560, 150}, "Play");
+    scene::Build<StartGameButton>(scene, "StartGameButton", &frame,
+                                  [&](StartGameButton& b) { b._button = start; });
+
+    engine::Button* restart =
+        TextButton(scene, "RestartButton", frame, {1.0f, 1.0f}, {-110, -140}, {150, 150}, "R");
+    restart->Owner().AddComponent<ButtonSoftRestart>();
 }
 
 void BuildGame(engine::Scene& scene) {
     engine::Transform* root = &scene.CreateObject("Game")->GetTransform();
+    BuildWorld(scene, root);
     BuildFlow(scene, root);
     BuildInterface(scene, root);
 }
@@ -58,6 +163,7 @@ void BuildGame(engine::Scene& scene) {
 } // namespace
 
 void RegisterGameScenes() {
+    engine::Layers::SetName(scene::kPinsLayer, scene::kPinsLayerName);
     engine::SceneRegistry::Register("Game", BuildGame);
 }
 

@@ -2,12 +2,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameSave.h"
+#include "game/level/Colors.h"
 #include "game/level/IScoreVisual.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace game {
@@ -163,6 +165,103 @@ TEST(PinPointTest, PopInWaitsItsDelayThenGrowsOverItsTimeWithItsEasing) {
         f.world.Step(5);
         EXPECT_EQ(node.LocalScale(), engine::Vec3(2, 2, 2));
     }
+}
+
+// A pin with a body, a marker and a label, each in the state the owner will not leave it in,
+// so every switch shows.
+struct OwnerVisualFixture {
+    engine::testing::GameWorld world;
+    std::shared_ptr<engine::Material> templateMaterial = engine::Material::Make("Template", {});
+    PinPoint* pin = nullptr;
+    engine::MeshRenderer* mesh = nullptr;
+    engine::SceneObject* marker = nullptr;
+    engine::SceneObject* label = nullptr;
+
+    OwnerVisualFixture() {
+        pin = world.Make<PinPoint>("Pin", [&](PinPoint& p) {
+            engine::Scene& scene = world.scene();
+            mesh =
+                scene.CreateObject("Body", &p.GetTransform())->AddComponent<engine::MeshRenderer>();
+            mesh->SetMaterial(templateMaterial);
+            marker = scene.CreateObject("Marker", &p.GetTransform());
+            label = scene.CreateObject("Label", &p.GetTransform());
+            p._mesh = mesh;
+            p._isActveObject = marker;
+            p._text = label->AddComponent<engine::Text>();
+        });
+    }
+    void Prime(PinOwnerType owner) {
+        marker->SetActive(owner != PinOwnerType::HeroCurrent);
+        label->SetActive(owner != PinOwnerType::Foreign);
+    }
+    Colors* MakeColors(std::vector<Colors::ColorState> states) {
+        return world.Make<Colors>("Colors", [&](Colors& c) { c._colors = std::move(states); });
+    }
+};
+
+TEST(PinPointTest, OwnerPicksThePaletteMaterialTheMarkerAndTheLabel) {
+    const auto foreign = engine::Material::Make("Foreign", {});
+    const auto hero = engine::Material::Make("Hero", {});
+    const auto current = engine::Material::Make("HeroCurrent", {});
+    const auto shadowed = engine::Material::Make("Second", {});
+    using States = std::vector<Colors::ColorState>;
+    const States full{{PinOwnerType::Foreign, foreign},
+                      {PinOwnerType::HeroCurrent, current},
+                      {PinOwnerType::Hero, hero},
+                      {PinOwnerType::Hero, shadowed}};
+    const States noHero{{PinOwnerType::Foreign, foreign}, {PinOwnerType::HeroCurrent, current}};
+    // The first state for the owner counts, even when it carries no material.
+    const States heroWithoutMaterial{{PinOwnerType::Hero, nullptr}, {PinOwnerType::Hero, hero}};
+
+    struct Case {
+        const char* name;
+        const States* palette;
+        PinOwnerType owner;
+        std::shared_ptr<engine::Material> material; // none: the template's stays
+    };
+    for (const Case& c : {Case{"current", &full, PinOwnerType::HeroCurrent, current},
+                          Case{"hero", &full, PinOwnerType::Hero, hero},
+                          Case{"foreign", &full, PinOwnerType::Foreign, foreign},
+                          Case{"no state", &noHero, PinOwnerType::Hero, nullptr},
+                          Case{"no material", &heroWithoutMaterial, PinOwnerType::Hero, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        OwnerVisualFixture f;
+        f.MakeColors(*c.palette);
+        f.Prime(c.owner);
+        f.pin->SetOwnerType(c.owner);
+        EXPECT_EQ(f.pin->OwnerType(), c.owner);
+        EXPECT_EQ(f.mesh->GetMaterial(), c.material ? c.material : f.templateMaterial);
+        EXPECT_EQ(f.marker->ActiveSelf(), c.owner == PinOwnerType::HeroCurrent);
+        EXPECT_EQ(f.label->ActiveSelf(), c.owner == PinOwnerType::Foreign);
+    }
+}
+
+TEST(PinPointTest, WithoutAPaletteTheOwnerChangesButNotTheLook) {
+    OwnerVisualFixture f;
+    f.Prime(PinOwnerType::HeroCurrent); // marker off, label on
+    f.pin->SetOwnerType(PinOwnerType::HeroCurrent);
+    EXPECT_EQ(f.pin->OwnerType(), PinOwnerType::HeroCurrent);
+    EXPECT_EQ(f.mesh->GetMaterial(), f.templateMaterial);
+    EXPECT_FALSE(f.marker->ActiveSelf());
+    EXPECT_TRUE(f.label->ActiveSelf());
+
+    // A palette in the scene, but none handed over: still nothing.
+    f.MakeColors({{PinOwnerType::HeroCurrent, engine::Material::Make("HeroCurrent", {})}});
+    f.pin->UpdateVisual(nullptr, PinOwnerType::HeroCurrent);
+    EXPECT_EQ(f.mesh->GetMaterial(), f.templateMaterial);
+    EXPECT_FALSE(f.marker->ActiveSelf());
+
+    // A palette that is gone again (a reloaded scene) reads as none.
+    f.world.scene().DestroyImmediate(&Colors::Instance->Owner());
+    f.pin->SetOwnerType(PinOwnerType::HeroCurrent);
+    EXPECT_EQ(f.mesh->GetMaterial(), f.templateMaterial);
+    EXPECT_FALSE(f.marker->ActiveSelf());
+
+    // A bare pin (no body, marker or label) takes an owner without harm.
+    f.MakeColors({{PinOwnerType::Hero, engine::Material::Make("Hero", {})}});
+    PinPoint* bare = f.world.Make<PinPoint>("Bare");
+    bare->SetOwnerType(PinOwnerType::Hero);
+    EXPECT_EQ(bare->OwnerType(), PinOwnerType::Hero);
 }
 
 } // namespace

@@ -1,10 +1,16 @@
+#include "engine/camera/Camera.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/bridge/BridgeConnector.h"
+#include "game/bridge/CameraController.h"
 #include "game/core/EventsManager.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelName.h"
 #include "game/core/LevelNameHelper.h"
 #include "game/core/Stage.h"
+#include "game/level/Colors.h"
 #include "game/scene/GameScenes.h"
 #include "tests/support/GameWorld.h"
 
@@ -39,6 +45,33 @@ TEST(GameSceneTest, StartsInTheMenuWithTheCaptionAndThePlayCamera) {
 
     world.Step(30);
     EXPECT_EQ(world.log().Count(engine::LogType::Error), 0);
+    engine::SceneRegistry::Clear();
+}
+
+TEST(GameSceneTest, HoldsTheCameraTheConnectorAndThePaletteAndPlayIsATapAway) {
+    engine::testing::GameWorld world;
+    engine::ScriptedInput pointer;
+    world.runtime().GetInput().SetSource(&pointer);
+    RegisterGameScenes();
+    world.runtime().LoadScene("Game");
+    world.Step();
+
+    ASSERT_NE(engine::Camera::Main(), nullptr);
+    ASSERT_TRUE(CameraController::Instance);
+    EXPECT_EQ(CameraController::Instance->GetCamera(), engine::Camera::Main());
+    ASSERT_TRUE(BridgeConnector::Instance);
+    EXPECT_GT(BridgeConnector::Instance->_traceY(), 0.0f);
+    ASSERT_TRUE(Colors::Instance);
+    EXPECT_NE(Colors::Instance->Get(PinOwnerType::HeroCurrent), nullptr);
+
+    // A tap on the play button is a start request: the stage begins.
+    const engine::Rect play =
+        world.scene().Find("StartButton")->GetComponent<engine::UiRect>()->ScreenRect();
+    pointer.Press(play.Center());
+    world.Step();
+    pointer.Release(play.Center());
+    world.Step();
+    EXPECT_EQ(GameController::Instance->State(), GameState::Stage);
     engine::SceneRegistry::Clear();
 }
 

@@ -1,0 +1,67 @@
+// Cost of one bridge's rope step: a 40-segment rope simulated for a 1/60 s frame and its
+// chain of links placed, with the length steady or changing every frame.
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/rope/Rope.h"
+#include "engine/rope/RopeChain.h"
+#include "engine/rope/RopeCursor.h"
+#include "engine/rope/RopeSystem.h"
+#include "engine/runtime/Runtime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct BridgeBench {
+    engine::Runtime runtime;
+    engine::RopeSystem ropes;
+    engine::Rope* rope = nullptr;
+    engine::RopeCursor* cursor = nullptr;
+    engine::RopeChain* chain = nullptr;
+
+    BridgeBench() {
+        engine::Scene& scene = runtime.GetScene();
+        engine::Transform& start = scene.CreateObject("Start")->GetTransform();
+        engine::Transform& end = scene.CreateObject("End")->GetTransform();
+        start.SetPosition({0, 5, 0});
+        end.SetPosition({9, 5, 0});
+        engine::SceneObject* bridge = scene.CreateObject("Bridge");
+        bridge->SetActive(false);
+        rope = bridge->AddComponent<engine::Rope>();
+        rope->startAnchor = &start;
+        rope->endAnchor = &end;
+        rope->segmentLength = 0.25f;
+        rope->maxSegments = 40;
+        rope->SetRestLength(10.0f);
+        cursor = bridge->AddComponent<engine::RopeCursor>();
+        chain = bridge->AddComponent<engine::RopeChain>();
+        chain->linkTemplate = std::make_shared<engine::Template>("Link", nullptr);
+        bridge->SetActive(true);
+        runtime.Step(); // the clock now holds a 1/60 s frame
+    }
+};
+
+void BM_RopeStep(benchmark::State& state) {
+    BridgeBench bench;
+    for (auto _ : state)
+        bench.ropes.Step(bench.runtime.GetScene(), bench.runtime.GetClock());
+    benchmark::DoNotOptimize(bench.rope->Particle(20));
+    state.counters["links"] = bench.chain->ActiveLinkCount();
+}
+BENCHMARK(BM_RopeStep);
+
+// The length swings between 36 and 40 segments, so links are shown and hidden too.
+void BM_RopeStepWithLengthChange(benchmark::State& state) {
+    BridgeBench bench;
+    int frame = 0;
+    for (auto _ : state) {
+        bench.cursor->SetLength(9.0f + static_cast<float>(frame++ % 5) * 0.25f);
+        bench.ropes.Step(bench.runtime.GetScene(), bench.runtime.GetClock());
+    }
+    benchmark::DoNotOptimize(bench.rope->Particle(20));
+}
+BENCHMARK(BM_RopeStepWithLengthChange);
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+// A perspective view from its object along the object's forward axis (+Z), up along the
+// object's up axis. The aspect ratio follows the screen (engine::Screen). Screen points are
+// pixels with the origin at the bottom-left, y up; their z is a distance in world units in
+// front of the camera, measured along the view direction.
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f; // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+
+    // Of the enabled cameras on active objects of the current scene (Scene::Current()), the
+    // one that became so first: the scene's main camera. None when there is none.
+    static Camera* Main();
+
+    float Aspect() const;
+    // World to camera space; the camera looks along +Z there, as Mat4::LookAt and
+    // Mat4::Perspective expect. The object's scale does not enter.
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const; // camera space to clip space, depth in [-1, 1]
+
+    // The ray from the camera's position (not the near plane) through the screen point
+    // (z ignored).
+    Ray ScreenPointToRay(Vec3 screen) const;
+    // The world point under the screen point, `screen.z` units in front of the camera.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    // Screen pixels of a world point, with z its distance in front of the camera (negative
+    // behind it). A point level with the camera lands far off screen in its own direction.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+};
+
+} // namespace engine

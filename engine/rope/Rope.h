@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
+
+#include <vector>
+
+namespace engine {
+
+// A simulated rope whose two ends follow two anchor transforms. The rope is a row of
+// particles (verlet integration under gravity, distance constraints between neighbours that
+// pull but never push: a segment shorter than its rest length is slack);
+// its rest length is split into segments of at most `segmentLength`, up to `maxSegments`
+// (beyond that the segments stretch). Stepped by the RopeSystem in the rope and physics step
+// of every frame; nothing is allocated per frame.
+//
+// The simulation runs in fixed substeps of 1/120 s, at most four per step: a longer frame
+// simulates only 1/30 s rather than blowing up, and the same frame times always give the same
+// rope.
+class Rope : public Component {
+public:
+    // Designer values. `segmentLength` and `maxSegments` size the rope when it is created (set
+    // them before the object becomes active); the others are read at every step.
+    Handle<Transform> startAnchor; // the first end; none: that end hangs free
+    Handle<Transform> endAnchor;   // the second end; none: that end hangs free
+    float segmentLength = 0.25f;   // below 1 mm (or NaN) counts as 1 mm
+    int maxSegments = 96;          // below 1 counts as 1
+    Vec3 gravity{0, -9.81f, 0};
+    int iterations = 16;   // constraint passes per substep; below 1 counts as 1
+    float damping = 0.05f; // share of velocity lost per second, within [0, 1]
+
+    // Rest length in world units (negative or NaN counts as 0, at most kMaxRestLength); the
+    // rope grows or shrinks at its second end, where new particles start on the last segment.
+    void SetRestLength(float length);
+    float RestLength() const { return restLength_; }
+    // Segments the rest length needs: ceil(rest / segmentLength), between 1 and maxSegments.
+    int ActiveSegments() const { return activeSegments_; }
+    int ParticleCount() const { return activeSegments_ + 1; }
+    // Particle i, 0 at the first end; valid for i < ParticleCount() (zero before the rope is
+    // created).
+    Vec3 Particle(int i) const {
+        auto index = static_cast<std::size_t>(i);
+        return i >= 0 && index < positions_.size() ? positions_[index] : Vec3{};
+    }
+
+    // One simulation step of `deltaTime` seconds (0 only pins the ends).
+    void Simulate(float deltaTime);
+    // Puts the particles at rest on the line between the ends as they are now (a free end
+    // hangs below the other): for a rope whose anchors were just placed somewhere new.
+    void LayOut();
+
+    // Far beyond any level, and small enough that stretched segments stay finite.
+    static constexpr float kMaxRestLength = 1.0e5f;
+    static constexpr float kMinSegmentLength = 0.001f;
+    static constexpr float kSubstep = 1.0f / 120.0f;
+    static constexpr int kMaxSubsteps = 4;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    int SegmentsFor(float length) const;
+    void Resample(int segments);
+    void Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retain, int passes);
+
+    std::vector<Vec3> positions_, previous_;
+    float restLength_ = 0;
+    float segmentLength_ = 0.25f; // the sanitised designer values, fixed at creation
+    int maxSegments_ = 96;
+    int activeSegments_ = 1;
+    double accumulator_ = 0; // simulated time owed, below one substep between steps
+    bool laidOut_ = false;
+    bool laidOutPinned_ = false; // both anchors existed at the last lay-out
+};
+
+} // namespace engine

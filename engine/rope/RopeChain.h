@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/rope/Rope.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// The visible links of a rope: one link object per segment, copies of `linkTemplate` made
+// when the chain is created, ordered from the rope's first end to its second. Every frame,
+// after the rope step, the links the current length needs are active and placed at the
+// middle of their segment, facing along it (forward from the first end towards the second),
+// never lower than the floor height; the rest are inactive. The links are children of the
+// chain's object, named "Link 0", "Link 1", ...; they go when the chain does.
+class RopeChain : public Component {
+public:
+    // Designer values, read when the chain is created.
+    Handle<Rope> rope; // none: the Rope on the same object
+    std::shared_ptr<Template> linkTemplate;
+    Handle<Transform> floor; // its world height is the floor; none: no floor
+
+    const std::vector<Handle<SceneObject>>& Links() const { return links_; }
+    int ActiveLinkCount() const { return activeLinks_; }
+    float FloorHeight() const { return floorHeight_; }
+
+    // Places the links on the rope as it is now; the RopeSystem calls it every frame. Without
+    // its rope every link is inactive.
+    void Place();
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    std::vector<Handle<SceneObject>> links_;
+    Handle<Rope> rope_;
+    float floorHeight_ = -std::numeric_limits<float>::infinity();
+    int activeLinks_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "game/scene/Palette.h"
+
+namespace game::scene {
+
+// Each is made on first use and kept for the program's life; scenes come and go, the looks stay.
+
+const std::shared_ptr<engine::Material>& Palette::PinForeign() {
+    static const auto material = engine::Material::Make("Pin foreign", {0.62f, 0.64f, 0.68f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::PinHero() {
+    static const auto material = engine::Material::Make("Pin hero", {0.35f, 0.62f, 0.95f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::PinHeroCurrent() {
+    static const auto material = engine::Material::Make("Pin hero current", {0.2f, 0.85f, 0.45f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::PinMarker() {
+    static const auto material = engine::Material::Make("Pin marker", {1.0f, 0.95f, 0.4f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Crown() {
+    static const auto material = engine::Material::Make("Crown", {1.0f, 0.8f, 0.15f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Plank() {
+    static const auto material = engine::Material::Make("Plank", {0.55f, 0.36f, 0.2f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Ground() {
+    static const auto material = engine::Material::Make("Ground", {0.42f, 0.7f, 0.35f});
+    return material;
+}
+
+} // namespace game::scene

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/render/Material.h"
+
+#include <memory>
+
+namespace game::scene {
+
+// The materials the game's objects are drawn with, made once and shared, so the owner
+// palette recolours every pin that uses a material at once.
+struct Palette {
+    static const std::shared_ptr<engine::Material>& PinForeign();
+    static const std::shared_ptr<engine::Material>& PinHero();
+    static const std::shared_ptr<engine::Material>& PinHeroCurrent();
+    static const std::shared_ptr<engine::Material>& PinMarker();
+    static const std::shared_ptr<engine::Material>& Crown();
+    static const std::shared_ptr<engine::Material>& Plank();
+    static const std::shared_ptr<engine::Material>& Ground();
+};
+
+} // namespace game::scene

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Template.h"
+#include "game/level/PinType.h"
+
+#include <memory>
+
+namespace game::scene {
+
+// The physics layer of the pins' colliders.
+inline constexpr int kPinsLayer = 8;
+inline constexpr const char* kPinsLayerName = "Pins";
+
+// The pin of one kind: body, kind ring, owner marker, points label, crown and collider.
+// One template per kind, made once.
+const std::shared_ptr<engine::Template>& PinTemplate(PinType type);
+
+} // namespace game::scene

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Template.h"
+
+#include <memory>
+
+namespace game::scene {
+
+// Segment length of a bridge's rope, and so the length of one plank.
+inline constexpr float kRopeSegmentLength = 0.25f;
+// Height of the bridge floor above the bridge's parent: planks never sink below it.
+inline constexpr float kBridgeFloorHeight = 0.08f;
+
+// The bridge: a Wire with its rope, length control and chain of planks, the two end anchors
+// and the floor marker.
+std::shared_ptr<engine::Template> WireTemplate();
+
+} // namespace game::scene

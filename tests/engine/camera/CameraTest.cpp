@@ -1,0 +1,186 @@
+#include "engine/camera/Camera.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/math/MathUtil.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace engine {
+namespace {
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override { Screen::SetSize(1080, 1920); }
+    void TearDown() override { Screen::SetSize(1080, 1920); }
+
+    Camera* MakeCamera(std::string name, Vec3 position = {}, Quat rotation = {}) {
+        SceneObject* object = runtime.GetScene().CreateObject(std::move(name));
+        object->GetTransform().SetPositionAndRotation(position, rotation);
+        return object->AddComponent<Camera>();
+    }
+
+    Runtime runtime;
+    const float width = 1080.0f;
+    const float height = 1920.0f;
+};
+
+TEST_F(CameraTest, CentrePixelLooksAlongTheCamerasForward) {
+    const Quat poses[] = {Quat::Identity(), Quat::Euler(55, 0, 0), Quat::Euler(-20, 135, 30)};
+    for (Quat q : poses) {
+        Camera* camera = MakeCamera("cam", {1, 2, 3}, q);
+        Ray ray = camera->ScreenPointToRay({width / 2, height / 2, 0});
+        ExpectNear(ray.Origin(), {1, 2, 3});
+        ExpectNear(ray.Direction(), q * Vec3::Forward());
+    }
+}
+
+TEST_F(CameraTest, EdgesOfTheScreenSpanTheFieldOfViewAndAspect) {
+    Camera* camera = MakeCamera("cam");
+    camera->fieldOfView = 50.0f;
+    const float tanHalf = std::tan(25.0f * kDegToRad);
+    const float aspect = width / height;
+    EXPECT_FLOAT_EQ(camera->Aspect(), aspect);
+
+    struct Case {
+        Vec3 pixel;
+        Vec3 direction; // unnormalised, at depth 1
+    };
+    const Case cases[] = {
+        {{width / 2, height, 0}, {0, tanHalf, 1}},
+        {{width / 2, 0, 0}, {0, -tanHalf, 1}},
+        {{0, height / 2, 0}, {-tanHalf * aspect, 0, 1}},
+        {{0, 0, 0}, {-tanHalf * aspect, -tanHalf, 1}},
+        {{width, height, 0}, {tanHalf * aspect, tanHalf, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixel.x) + ", " + std::to_string(c.pixel.y));
+        ExpectNear(camera->ScreenPointToRay(c.pixel).Direction(), c.direction.Normalized(), 1e-4f);
+    }
+    // Top to bottom is the full vertical field of view.
+    Vec3 top = camera->ScreenPointToRay({width / 2, height, 0}).Direction();
+    Vec3 bottom = camera->ScreenPointToRay({width / 2, 0, 0}).Direction();
+    EXPECT_NEAR(Vec3::Angle(top, bottom), 50.0f, 1e-3f);
+}
+
+TEST_F(CameraTest, AspectFollowsTheScreen) {
+    Camera* camera = MakeCamera("cam");
+    Screen::SetSize(1920, 1080);
+    EXPECT_FLOAT_EQ(camera->Aspect(), 1920.0f / 1080.0f);
+    // The right edge now reaches wider than the top edge.
+    Vec3 right = camera->ScreenPointToRay({1920, 540, 0}).Direction();
+    EXPECT_NEAR(right.x / right.z, std::tan(30.0f * kDegToRad) * 1920.0f / 1080.0f, 1e-4f);
+}
+
+TEST_F(CameraTest, ScreenAndWorldPointsRoundTripWithDepthAlongTheViewAxis) {
+    Camera* camera = MakeCamera("cam", {4, 7, -3}, Quat::Euler(40, -70, 15));
+    const Vec3 forward = camera->GetTransform().Forward();
+    const Vec3 screens[] = {
+        {540, 960, 10}, {0, 0, 1}, {1080, 1920, 0.5f}, {-200, 2500, 30}, {100, 1700, 3}};
+    for (Vec3 s : screens) {
+        SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.y) + ", " + std::to_string(s.z));
+        Vec3 world = camera->ScreenToWorldPoint(s);
+        // z is depth, not distance along the pixel's ray.
+        EXPECT_NEAR(Vec3::Dot(world - Vec3{4, 7, -3}, forward), s.z, 1e-3f);
+        ExpectNear(camera->WorldToScreenPoint(world), s, 2e-2f);
+        // And the point lies on the pixel's ray.
+        Ray ray = camera->ScreenPointToRay(s);
+        Vec3 toPoint = (world - ray.Origin()).Normalized();
+        ExpectNear(toPoint, ray.Direction(), 1e-4f);
+    }
+}
+
+TEST_F(CameraTest, WorldToScreenMatchesTheViewAndProjectionMatrices) {
+    Camera* camera = MakeCamera("cam", {1, 5, -8}, Quat::Euler(30, 20, -10));
+    const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+    const Vec3 points[] = {{0, 0, 0}, {3, -1, 4}, {-2, 6, 1}};
+    for (Vec3 p : points) {
+        Vec3 ndc = viewProjection.TransformPoint(p);
+        Vec3 screen = camera->WorldToScreenPoint(p);
+        EXPECT_NEAR(screen.x, (ndc.x + 1) * 0.5f * width, 0.05f);
+        EXPECT_NEAR(screen.y, (ndc.y + 1) * 0.5f * height, 0.05f);
+        EXPECT_NEAR(camera->ViewMatrix().TransformPoint(p).z, screen.z, 1e-4f);
+    }
+}
+
+TEST_F(CameraTest, RotatedCameraKeepsScreenUpAndRightOnItsOwnAxes) {
+    // Turned to face +X and rolled a quarter turn: screen right is the camera's right.
+    Quat q = Quat::Euler(0, 90, 90);
+    Camera* camera = MakeCamera("cam", {}, q);
+    Vec3 centre = camera->ScreenToWorldPoint({width / 2, height / 2, 5});
+    Vec3 right = camera->ScreenToWorldPoint({width, height / 2, 5});
+    Vec3 up = camera->ScreenToWorldPoint({width / 2, height, 5});
+    ExpectNear(centre, {5, 0, 0});
+    ExpectNear((right - centre).Normalized(), q * Vec3::Right());
+    ExpectNear((up - centre).Normalized(), q * Vec3::Up());
+}
+
+TEST_F(CameraTest, PointsBehindOrLevelWithTheCamera) {
+    Camera* camera = MakeCamera("cam");
+    Vec3 behind = camera->WorldToScreenPoint({0, 0, -5});
+    EXPECT_FLOAT_EQ(behind.z, -5.0f);
+    // A point beside the camera, in its own plane, lands far off screen on its side.
+    Vec3 beside = camera->WorldToScreenPoint({1, 0, 0});
+    EXPECT_FLOAT_EQ(beside.z, 0.0f);
+    EXPECT_TRUE(std::isfinite(beside.x));
+    EXPECT_GT(beside.x, 1e4f);
+}
+
+TEST_F(CameraTest, ScaleOfTheCameraObjectDoesNotZoom) {
+    Camera* camera = MakeCamera("cam", {0, 0, -10});
+    Vec3 before = camera->WorldToScreenPoint({1, 2, 0});
+    camera->GetTransform().SetLocalScale({3, 0.5f, 2});
+    ExpectNear(camera->WorldToScreenPoint({1, 2, 0}), before);
+}
+
+TEST_F(CameraTest, MainIsTheFirstEnabledCameraOfTheCurrentScene) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera* first = MakeCamera("first");
+    Camera* second = MakeCamera("second");
+    EXPECT_EQ(Camera::Main(), first);
+
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), second);
+    first->SetEnabled(true); // enabled again: now behind the second
+    EXPECT_EQ(Camera::Main(), second);
+
+    second->Owner().SetActive(false);
+    EXPECT_EQ(Camera::Main(), first);
+    second->Owner().SetActive(true);
+    runtime.GetScene().DestroyImmediate(&first->Owner());
+    EXPECT_EQ(Camera::Main(), second);
+    runtime.GetScene().Destroy(second);
+    runtime.Step();
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+TEST_F(CameraTest, CamerasOfAnotherSceneAreNotMain) {
+    Clock clock;
+    {
+        Scene other(clock);
+        Camera* elsewhere = other.CreateObject("elsewhere")->AddComponent<Camera>();
+        Camera* here = MakeCamera("here");
+        EXPECT_EQ(Camera::Main(), here);
+        Scene::SetCurrent(&other);
+        EXPECT_EQ(Camera::Main(), elsewhere);
+        Scene::SetCurrent(&runtime.GetScene());
+        here->SetEnabled(false);
+        EXPECT_EQ(Camera::Main(), nullptr);
+    }
+    // The other scene's camera went with it.
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,182 @@
+#include "RopeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace engine::testing {
+namespace {
+
+using RopeChainTest = RopeFixture;
+
+Vec3 Middle(const Rope& rope, int segment) {
+    return (rope.Particle(segment) + rope.Particle(segment + 1)) * 0.5f;
+}
+
+TEST_F(RopeChainTest, MakesOneLinkPerPossibleSegmentInOrderFromTheFirstEnd) {
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f, {.maxSegments = 30});
+    runtime.Step(120);
+    const auto& links = b.chain->Links();
+    ASSERT_EQ(links.size(), 30u);
+    ASSERT_EQ(b.chain->ActiveLinkCount(), 20);
+    for (int i = 0; i < 30; ++i) {
+        SceneObject* link = links[static_cast<std::size_t>(i)].Get();
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Name(), "Link " + std::to_string(i));
+        EXPECT_EQ(link->GetTransform().Parent(), &b.object->GetTransform());
+        EXPECT_EQ(link->ActiveSelf(), i < 20) << i;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const Transform& link = links[static_cast<std::size_t>(i)]->GetTransform();
+        // At the middle of its segment, as the rope is after this frame's step.
+        EXPECT_LT(Vec3::Distance(link.Position(), Middle(*b.rope, i)), 1e-5f) << i;
+        const Vec3 along = (b.rope->Particle(i + 1) - b.rope->Particle(i)).Normalized();
+        EXPECT_GT(Vec3::Dot(link.Forward(), along), 0.9999f) << i;
+        if (i > 0) {
+            EXPECT_GT(link.Position().x,
+                      links[static_cast<std::size_t>(i - 1)]->GetTransform().Position().x);
+        }
+    }
+}
+
+TEST_F(RopeChainTest, ActiveLinksFollowTheLength) {
+    Bridge b = MakeBridge({0, 5, 0}, {2, 5, 0}, 2.0f, {.maxSegments = 16});
+    runtime.Step();
+    struct Case {
+        float length;
+        int links;
+    };
+    for (Case c : {Case{3.0f, 12}, Case{0.6f, 3}, Case{0.0f, 1}, Case{50.0f, 16}, Case{2.2f, 9}}) {
+        b.cursor->SetLength(c.length);
+        runtime.Step();
+        EXPECT_EQ(b.chain->ActiveLinkCount(), c.links) << c.length;
+        for (int i = 0; i < 16; ++i) {
+            const SceneObject& link = *b.chain->Links()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(link.ActiveSelf(), i < c.links) << c.length << " link " << i;
+        }
+    }
+}
+
+TEST_F(RopeChainTest, LinksNeverGoBelowTheFloorReadWhenTheChainIsMade) {
+    Transform& floor = Marker("Floor", {0, 4.5f, 0});
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f, {.floor = &floor}); // sags to about 3.7
+    EXPECT_EQ(b.chain->FloorHeight(), 4.5f);
+    floor.SetPosition({0, 100, 0}); // read once: moving the marker later changes nothing
+    runtime.Step(300);
+    EXPECT_EQ(b.chain->FloorHeight(), 4.5f);
+
+    int onTheFloor = 0;
+    for (int i = 0; i < b.chain->ActiveLinkCount(); ++i) {
+        const Vec3 link = b.chain->Links()[static_cast<std::size_t>(i)]->GetTransform().Position();
+        const Vec3 onRope = Middle(*b.rope, i);
+        EXPECT_NEAR(link.y, std::max(onRope.y, 4.5f), 1e-5f) << i;
+        EXPECT_NEAR(link.x, onRope.x, 1e-5f) << i;
+        onTheFloor += onRope.y < 4.5f;
+    }
+    EXPECT_GT(onTheFloor, 10); // the floor did cut the sag
+
+    Bridge noFloor = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    EXPECT_EQ(noFloor.chain->FloorHeight(), -std::numeric_limits<float>::infinity());
+}
+
+TEST_F(RopeChainTest, SegmentsOfNoLengthFaceLikeTheOneBefore) {
+    // Everything at one point: there is no direction anywhere.
+    Bridge point = MakeBridge({1, 5, 1}, {1, 5, 1}, 0.0f);
+    runtime.Step();
+    ASSERT_EQ(point.chain->ActiveLinkCount(), 1);
+    EXPECT_EQ(point.chain->Links()[0]->GetTransform().Rotation(), Quat::Identity());
+
+    // A weightless rope gathered at its first end, which then pulls away: the slack stays
+    // behind in one point.
+    Bridge b = MakeBridge({0, 5, 0}, {9, 9, 9}, 0.0f, {.pinEnd = false});
+    b.rope->gravity = Vec3::Zero();
+    b.cursor->SetLength(1.0f);
+    b.start->SetPosition({0, 5, 0.3f});
+    runtime.Step();
+    ASSERT_EQ(b.chain->ActiveLinkCount(), 4);
+    const Quat away = Quat::LookRotation(Vec3::Back());
+    int pointSegments = 0;
+    for (int i = 0; i < 4; ++i) {
+        pointSegments += b.rope->Particle(i) == b.rope->Particle(i + 1);
+        const Quat facing =
+            b.chain->Links()[static_cast<std::size_t>(i)]->GetTransform().Rotation();
+        EXPECT_LT(Quat::Angle(facing, away), 0.01f) << i;
+    }
+    EXPECT_GE(pointSegments, 1);
+}
+
+TEST_F(RopeChainTest, WithoutATemplateARopeOrTheCurrentSceneThereAreNoLinks) {
+    linkTemplate = nullptr;
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    runtime.Step(5);
+    EXPECT_TRUE(b.chain->Links().empty());
+    EXPECT_EQ(b.chain->ActiveLinkCount(), 0);
+    EXPECT_EQ(log.CountWith(LogType::Warning, {"Bridge", "no link template"}), 1);
+
+    auto* lone = scene.CreateObject("Lone")->AddComponent<RopeChain>();
+    runtime.Step();
+    EXPECT_TRUE(lone->Links().empty());
+    EXPECT_EQ(lone->ActiveLinkCount(), 0);
+    EXPECT_EQ(log.CountWith(LogType::Warning, {"Lone", "no rope"}), 1);
+
+    // Links are made in the current scene: a chain elsewhere cannot have them.
+    linkTemplate = std::make_shared<Template>("Link", nullptr);
+    Clock otherClock;
+    Scene other(otherClock);
+    SceneObject* stray = other.CreateObject("Stray");
+    stray->SetActive(false);
+    stray->AddComponent<Rope>();
+    stray->AddComponent<RopeChain>()->linkTemplate = linkTemplate;
+    stray->SetActive(true);
+    EXPECT_TRUE(stray->GetComponent<RopeChain>()->Links().empty());
+    EXPECT_EQ(log.CountWith(LogType::Error, {"Stray", "not in the current scene"}), 1);
+}
+
+// A chain made before its rope (which lives elsewhere) still sits on the rope as it is after
+// this frame's step.
+TEST_F(RopeChainTest, ChainMadeBeforeItsRopeIsPlacedAfterTheRopeSteps) {
+    SceneObject* ropeObject = scene.CreateObject("Rope");
+    ropeObject->SetActive(false);
+    auto* rope = ropeObject->AddComponent<Rope>();
+    rope->startAnchor = &Marker("Start", {0, 5, 0});
+    Transform& end = Marker("End", {4, 5, 0});
+    rope->endAnchor = &end;
+    rope->SetRestLength(5.0f);
+
+    SceneObject* holder = scene.CreateObject("Holder");
+    holder->SetActive(false);
+    auto* chain = holder->AddComponent<RopeChain>();
+    chain->rope = rope;
+    chain->linkTemplate = linkTemplate;
+    holder->SetActive(true);
+    ASSERT_EQ(chain->Links().size(), 96u);
+    ropeObject->SetActive(true);
+
+    for (int frame = 0; frame < 10; ++frame) {
+        end.SetPosition({4, 5, static_cast<float>(frame) * 0.1f});
+        runtime.Step();
+        ASSERT_EQ(chain->ActiveLinkCount(), 20);
+        for (int i = 0; i < 20; ++i) {
+            const Vec3 link =
+                chain->Links()[static_cast<std::size_t>(i)]->GetTransform().Position();
+            ASSERT_LT(Vec3::Distance(link, Middle(*rope, i)), 1e-5f) << frame << " link " << i;
+        }
+    }
+}
+
+TEST_F(RopeChainTest, LinksGoWithTheChain) {
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    runtime.Step();
+    const Handle<SceneObject> first = b.chain->Links()[0];
+    scene.Destroy(b.chain);
+    runtime.Step();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(b.object->GetTransform().ChildCount(), 0u);
+    runtime.Step(); // the rope goes on alone
+    EXPECT_EQ(b.rope->Particle(0), b.start->Position());
+}
+
+} // namespace
+} // namespace engine::testing

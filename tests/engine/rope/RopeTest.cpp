@@ -1,0 +1,297 @@
+#include "RopeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace engine::testing {
+namespace {
+
+using RopeTest = RopeFixture;
+
+float LowestY(const Rope& rope) {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < rope.ParticleCount(); ++i)
+        lowest = std::min(lowest, rope.Particle(i).y);
+    return lowest;
+}
+
+float LengthAlong(const Rope& rope) {
+    float length = 0;
+    for (int i = 0; i + 1 < rope.ParticleCount(); ++i)
+        length += Vec3::Distance(rope.Particle(i), rope.Particle(i + 1));
+    return length;
+}
+
+// A rope between pins 4 apart, left 20 s to come to rest.
+TEST_F(RopeTest, SlackRopeSettlesIntoASagWithItsEndsOnTheAnchors) {
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    ASSERT_EQ(b.rope->ActiveSegments(), 20);
+    runtime.Step(1200);
+    const Rope& rope = *b.rope;
+
+    EXPECT_EQ(rope.Particle(0), b.start->Position());
+    EXPECT_EQ(rope.Particle(20), b.end->Position());
+    EXPECT_LT(MotionInOneFrame(rope), 1e-3f);
+    // A hanging chain of length 5 over a span of 4 sags about 1.3 at its middle; stretched
+    // taut into a V it could not go below 1.5.
+    EXPECT_NEAR(rope.Particle(10).y, 5.0f - 1.3f, 0.15f);
+    EXPECT_GE(LowestY(rope), 5.0f - 1.5f);
+    EXPECT_NEAR(LengthAlong(rope), 5.0f, 0.1f);
+    for (int i = 0; i <= 20; ++i) {
+        // Hangs in its own plane, the same on both sides, points in order along the span.
+        EXPECT_NEAR(rope.Particle(i).z, 0.0f, 1e-4f);
+        EXPECT_NEAR(rope.Particle(i).y, rope.Particle(20 - i).y, 0.02f) << i;
+        if (i > 0) {
+            EXPECT_GT(rope.Particle(i).x, rope.Particle(i - 1).x) << i;
+        }
+    }
+}
+
+TEST_F(RopeTest, RopeAsLongAsTheGapStaysNearlyStraight) {
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 4.0f);
+    runtime.Step(600);
+    // Against 1.3 for a quarter more rope: what is left is the stretch of the last substep.
+    EXPECT_GT(LowestY(*b.rope), 5.0f - 0.15f);
+    EXPECT_EQ(b.rope->Particle(b.rope->ActiveSegments()), b.end->Position());
+}
+
+TEST_F(RopeTest, IsLaidOutAtRestOnTheLineBetweenItsAnchorsWhenEnabled) {
+    Bridge b = MakeBridge({0, 5, 0}, {4, 1, 2}, 6.0f);
+    const int n = b.rope->ActiveSegments();
+    ASSERT_EQ(n, 24);
+    for (int i = 0; i <= n; ++i) {
+        const Vec3 expected = Vec3::Lerp({0, 5, 0}, {4, 1, 2}, static_cast<float>(i) / 24.0f);
+        EXPECT_LT(Vec3::Distance(b.rope->Particle(i), expected), 1e-5f) << i;
+    }
+    // At rest: the first frame moves it only by what gravity gives two substeps.
+    EXPECT_LT(MotionInOneFrame(*b.rope), 0.01f);
+}
+
+TEST_F(RopeTest, AnchorsGivenAfterTheRopeIsEnabledLayItOutBetweenThem) {
+    SceneObject* object = scene.CreateObject("Rope");
+    auto* rope = object->AddComponent<Rope>(); // enabled at once, with no anchors yet
+    rope->SetRestLength(2.0f);
+    runtime.Step(30);
+    rope->startAnchor = &Marker("Start", {10, 3, 0});
+    rope->endAnchor = &Marker("End", {12, 3, 0});
+    runtime.Step();
+    for (int i = 0; i <= rope->ActiveSegments(); ++i) {
+        const Vec3 expected = Vec3::Lerp({10, 3, 0}, {12, 3, 0}, static_cast<float>(i) / 8.0f);
+        EXPECT_LT(Vec3::Distance(rope->Particle(i), expected), 0.01f) << i;
+    }
+}
+
+// A long rope is where plain constraint passes would let it stretch under its own weight.
+TEST_F(RopeTest, FreeEndHangsStraightDownAtItsFullLength) {
+    Bridge b = MakeBridge({1, 30, 0}, {3, 30, 0}, 24.0f, {.maxSegments = 96, .pinEnd = false});
+    ASSERT_EQ(b.rope->ActiveSegments(), 96);
+    // Laid out hanging, as there is no second end to reach for.
+    EXPECT_EQ(b.rope->Particle(96), Vec3(1, 6, 0));
+    runtime.Step(300);
+    const Vec3 tip = b.rope->Particle(96);
+    EXPECT_EQ(b.rope->Particle(0), b.start->Position());
+    EXPECT_NEAR(tip.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(tip.y, 6.0f, 0.05f);
+
+    // Let go of the first end too, and the whole rope falls.
+    b.rope->startAnchor = nullptr;
+    runtime.Step(60);
+    EXPECT_LT(b.rope->Particle(0).y, 30.0f - 4.0f);
+    EXPECT_NEAR(Vec3::Distance(b.rope->Particle(0), b.rope->Particle(96)), 24.0f, 0.05f);
+}
+
+TEST_F(RopeTest, EndsFollowMovingAnchors) {
+    SceneObject* carrier = scene.CreateObject("Carrier");
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    b.end->SetParent(&carrier->GetTransform());
+    for (int frame = 0; frame < 120; ++frame) {
+        const float t = static_cast<float>(frame) * 0.1f;
+        b.start->SetPosition({std::sin(t), 5.0f + std::cos(t), 0});
+        carrier->GetTransform().SetPosition({0, 0, t}); // the end moves with its parent
+        runtime.Step();
+        ASSERT_EQ(b.rope->Particle(0), b.start->Position()) << frame;
+        ASSERT_EQ(b.rope->Particle(b.rope->ActiveSegments()), b.end->Position()) << frame;
+        ASSERT_TRUE(AllFinite(*b.rope)) << frame;
+    }
+}
+
+TEST_F(RopeTest, ActiveSegmentsFollowTheRestLength) {
+    struct Case {
+        float rest;
+        float expectedRest;
+        int expectedSegments;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1},
+        {-2.0f, 0.0f, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 1},
+        {0.1f, 0.1f, 1},
+        {0.25f, 0.25f, 1},
+        {0.26f, 0.26f, 2},
+        {0.75f, 0.75f, 3}, // a whole number of segments, give or take rounding
+        {2.3f, 2.3f, 10},
+        {3.0f, 3.0f, 12},
+        {3.01f, 3.01f, 12}, // past maxSegments: the segments stretch
+        {1e9f, Rope::kMaxRestLength, 12},
+        {std::numeric_limits<float>::infinity(), Rope::kMaxRestLength, 12},
+    };
+    Bridge b = MakeBridge({0, 5, 0}, {1, 5, 0}, 1.0f, {.maxSegments = 12, .chain = false});
+    for (const Case& c : cases) {
+        b.cursor->SetLength(c.rest);
+        EXPECT_EQ(b.rope->RestLength(), c.expectedRest) << c.rest;
+        EXPECT_EQ(b.rope->ActiveSegments(), c.expectedSegments) << c.rest;
+        EXPECT_EQ(b.rope->ParticleCount(), c.expectedSegments + 1) << c.rest;
+    }
+}
+
+// Designer values out of range, and ropes the constraints cannot satisfy.
+TEST_F(RopeTest, DegenerateRopesStayFiniteWithTheirEndsPinned) {
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+        float rest;
+        float segmentLength;
+        int maxSegments;
+        int expectedSegments;
+    };
+    const Case cases[] = {
+        {"coincident anchors", {1, 5, 1}, {1, 5, 1}, 2.0f, 0.25f, 40, 8},
+        {"zero length", {0, 5, 0}, {3, 5, 0}, 0.0f, 0.25f, 40, 1},
+        {"zero length, coincident anchors", {2, 5, 0}, {2, 5, 0}, 0.0f, 0.25f, 40, 1},
+        {"stretched", {0, 5, 0}, {30, 5, 0}, 1.0f, 0.25f, 40, 4},
+        {"longer than all its segments", {0, 5, 0}, {3, 5, 0}, 1000.0f, 0.25f, 8, 8},
+        {"zero segment length", {0, 5, 0}, {3, 5, 0}, 4.0f, 0.0f, 40, 40},
+        {"negative segment length", {0, 5, 0}, {3, 5, 0}, 0.002f, -1.0f, 40, 2},
+        {"no segments allowed", {0, 5, 0}, {3, 5, 0}, 4.0f, 0.25f, -3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bridge b = MakeBridge(c.from, c.to, c.rest,
+                              {.segmentLength = c.segmentLength, .maxSegments = c.maxSegments});
+        EXPECT_EQ(b.rope->ActiveSegments(), c.expectedSegments);
+        runtime.Step(300);
+        const int n = b.rope->ActiveSegments();
+        EXPECT_TRUE(AllFinite(*b.rope));
+        EXPECT_EQ(b.rope->Particle(0), c.from);
+        EXPECT_EQ(b.rope->Particle(n), c.to);
+        // Nothing flies off: every particle within reach of the first end along the rope.
+        const float reach = std::max(c.rest, Vec3::Distance(c.from, c.to)) * 1.1f + 0.01f;
+        for (int i = 0; i <= n; ++i)
+            EXPECT_LE(Vec3::Distance(b.rope->Particle(i), c.from), reach) << i;
+        // The chain shows one link per segment, wherever the rope is.
+        EXPECT_EQ(b.chain->ActiveLinkCount(), n);
+        for (int i = 0; i < n; ++i) {
+            const Transform& link = b.chain->Links()[static_cast<std::size_t>(i)]->GetTransform();
+            EXPECT_TRUE(Finite(link.Position()) && Finite(link.Forward())) << i;
+        }
+        scene.DestroyImmediate(b.object);
+    }
+}
+
+TEST_F(RopeTest, GrowingKeepsTheShapeAndAddsParticlesOnTheLastSegment) {
+    Bridge b = MakeBridge({0, 5, 0}, {3, 5, 0}, 4.0f); // 16 segments
+    runtime.Step(600);
+    std::vector<Vec3> before;
+    for (int i = 0; i <= 16; ++i)
+        before.push_back(b.rope->Particle(i));
+
+    b.cursor->SetLength(5.0f); // 20 segments
+    ASSERT_EQ(b.rope->ActiveSegments(), 20);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(b.rope->Particle(i), before[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(b.rope->Particle(20), before[16]);
+    for (int i = 16; i < 20; ++i) {
+        // Evenly along the old last segment.
+        const Vec3 expected = Vec3::Lerp(before[15], before[16], static_cast<float>(i - 15) / 5.0f);
+        EXPECT_LT(Vec3::Distance(b.rope->Particle(i), expected), 1e-5f) << i;
+    }
+    // Resting particles added at rest: the rope only starts to sag deeper, gently.
+    EXPECT_LT(MotionInOneFrame(*b.rope), 0.02f);
+    EXPECT_TRUE(AllFinite(*b.rope));
+}
+
+TEST_F(RopeTest, ShrinkingKeepsTheFirstParticlesAndTheEnd) {
+    Bridge b = MakeBridge({0, 5, 0}, {3, 5, 0}, 5.0f); // 20 segments
+    runtime.Step(600);
+    std::vector<Vec3> before;
+    for (int i = 0; i <= 20; ++i)
+        before.push_back(b.rope->Particle(i));
+
+    b.cursor->SetLength(3.4f); // 14 segments
+    ASSERT_EQ(b.rope->ActiveSegments(), 14);
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(b.rope->Particle(i), before[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(b.rope->Particle(14), before[20]);
+    runtime.Step(600);
+    EXPECT_GT(LowestY(*b.rope), 5.0f - 0.9f); // pulled up to the shorter rope's sag
+    EXPECT_NEAR(LengthAlong(*b.rope), 3.4f, 0.1f);
+}
+
+// A bridge dragged out from a pin: the length follows the growing distance every frame.
+TEST_F(RopeTest, RopeGrowingEveryFrameStaysCalm) {
+    Bridge b = MakeBridge({0, 5, 0}, {0, 5, 0}, 0.0f);
+    for (int frame = 1; frame <= 120; ++frame) {
+        const float gap = static_cast<float>(frame) * 0.05f;
+        b.end->SetPosition({gap, 5, 0});
+        b.cursor->SetLength(gap * 1.08f);
+        runtime.Step();
+        ASSERT_TRUE(AllFinite(*b.rope)) << frame;
+    }
+    EXPECT_EQ(b.rope->ActiveSegments(), 26);
+    EXPECT_EQ(b.rope->Particle(26), b.end->Position());
+    EXPECT_GT(LowestY(*b.rope), 5.0f - 1.5f);
+}
+
+TEST_F(RopeTest, NoTimeNoMotion) {
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    runtime.Step(10); // falling
+    std::vector<Vec3> before;
+    for (int i = 0; i < b.rope->ParticleCount(); ++i)
+        before.push_back(b.rope->Particle(i));
+    runtime.GetClock().SetTimeScale(0);
+    runtime.Step(30);
+    for (int i = 0; i < b.rope->ParticleCount(); ++i)
+        EXPECT_EQ(b.rope->Particle(i), before[static_cast<std::size_t>(i)]) << i;
+    runtime.GetClock().SetTimeScale(1);
+    EXPECT_GT(MotionInOneFrame(*b.rope), 1e-3f);
+}
+
+// A long frame (a hitch, the app coming back) is simulated as four substeps, just like two
+// ordinary frames, instead of one huge step.
+TEST_F(RopeTest, LongFrameSimulatesNoMoreThanFourSubsteps) {
+    Bridge hitch = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    Bridge smooth = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
+    hitch.rope->Simulate(0.5f);
+    smooth.rope->Simulate(1.0f / 60.0f);
+    smooth.rope->Simulate(1.0f / 60.0f);
+    for (int i = 0; i < hitch.rope->ParticleCount(); ++i)
+        EXPECT_EQ(hitch.rope->Particle(i), smooth.rope->Particle(i)) << i;
+    EXPECT_LT(LowestY(*hitch.rope), 5.0f - 1e-3f); // it did fall
+}
+
+TEST_F(RopeTest, CursorSetsItsRopeOrTheOneOnItsObject) {
+    Bridge b = MakeBridge({0, 5, 0}, {1, 5, 0}, 1.0f, {.chain = false});
+    Bridge other = MakeBridge({0, 5, 0}, {1, 5, 0}, 1.0f, {.chain = false});
+
+    b.cursor->SetLength(2.0f); // no handle: the rope on its object
+    EXPECT_EQ(b.rope->RestLength(), 2.0f);
+    EXPECT_EQ(b.cursor->Length(), 2.0f);
+
+    b.cursor->rope = other.rope;
+    b.cursor->SetLength(3.0f);
+    EXPECT_EQ(other.rope->RestLength(), 3.0f);
+    EXPECT_EQ(b.rope->RestLength(), 2.0f);
+    EXPECT_EQ(b.cursor->Length(), 3.0f);
+
+    auto* lone = scene.CreateObject("Lone")->AddComponent<RopeCursor>();
+    lone->SetLength(4.0f);
+    EXPECT_EQ(lone->Length(), 0.0f);
+    EXPECT_EQ(b.rope->RestLength(), 2.0f);
+    EXPECT_EQ(other.rope->RestLength(), 3.0f);
+}
+
+} // namespace
+} // namespace engine::testing

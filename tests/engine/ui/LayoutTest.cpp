@@ -1,0 +1,263 @@
+#include "engine/ui/LayoutFrame.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace engine {
+
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
+
+namespace {
+
+using testing::PrintTo; // cases print by name
+
+using testing::UiFixture;
+
+::testing::AssertionResult Near(const Rect& actual, const Rect& expected) {
+    constexpr float kTolerance = 0.01f;
+    if (std::fabs(actual.x - expected.x) <= kTolerance &&
+        std::fabs(actual.y - expected.y) <= kTolerance &&
+        std::fabs(actual.width - expected.width) <= kTolerance &&
+        std::fabs(actual.height - expected.height) <= kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " instead of "
+                                         << ::testing::PrintToString(expected);
+}
+
+struct RectSetup {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size{};
+    Vec2 position{};
+    Vec2 scale{1, 1};
+};
+
+struct LayoutCase {
+    const char* name;
+    Vec2 screen;
+    float match;
+    std::optional<RectSetup> parent;
+    RectSetup element;
+    Rect expected; // screen pixels
+};
+
+SceneObject* Build(Scene& scene, Transform& parent, const RectSetup& setup) {
+    SceneObject* o = scene.CreateObject("rect", &parent);
+    auto* rect = o->AddComponent<UiRect>();
+    rect->anchorMin = setup.anchorMin;
+    rect->anchorMax = setup.anchorMax;
+    rect->pivot = setup.pivot;
+    rect->size = setup.size;
+    o->GetTransform().SetLocalPosition({setup.position.x, setup.position.y, 0});
+    o->GetTransform().SetLocalScale({setup.scale.x, setup.scale.y, 1});
+    return o;
+}
+
+const Vec2 kPhone{1080, 1920};
+const Vec2 kMid{0.5f, 0.5f};
+
+const LayoutCase kLayoutCases[] = {
+    {"CentredPoint", kPhone, 0, {}, {.size = {200, 100}}, {440, 910, 200, 100}},
+    {"MovedByLocalPosition",
+     kPhone,
+     0,
+     {},
+     {.size = {200, 100}, .position = {100, -50}},
+     {540, 860, 200, 100}},
+    {"StretchedWithInset",
+     kPhone,
+     0,
+     {},
+     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-40, -40}},
+     {20, 20, 1040, 1880}},
+    {"StretchedAcrossOnly",
+     kPhone,
+     0,
+     {},
+     {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .size = {-100, 80}},
+     {50, 920, 980, 80}},
+    {"BottomLeftCornerPivot",
+     kPhone,
+     0,
+     {},
+     {.anchorMin = {0, 0},
+      .anchorMax = {0, 0},
+      .pivot = {0, 0},
+      .size = {300, 120},
+      .position = {10, 20}},
+     {10, 20, 300, 120}},
+    {"TopRightCornerPivot",
+     kPhone,
+     0,
+     {},
+     {.anchorMin = {1, 1},
+      .anchorMax = {1, 1},
+      .pivot = {1, 1},
+      .size = {100, 50},
+      .position = {-10, -10}},
+     {970, 1860, 100, 50}},
+    {"StretchedWithOffCentrePivot", // the anchor reference point follows the pivot
+     kPhone,
+     0,
+     {},
+     {.anchorMin = {0, 0},
+      .anchorMax = {1, 0},
+      .pivot = {0.25f, 0},
+      .size = {-80, 200},
+      .position = {0, 30}},
+     {20, 30, 1000, 200}},
+    {"ScaledAboutCentre",
+     kPhone,
+     0,
+     {},
+     {.size = {200, 100}, .scale = {2, 2}},
+     {340, 860, 400, 200}},
+    {"ScaledAboutCornerPivot",
+     kPhone,
+     0,
+     {},
+     {.pivot = {0, 0}, .size = {200, 100}, .scale = {2, 0.5f}},
+     {540, 960, 400, 50}},
+    {"MirroredByNegativeScale",
+     kPhone,
+     0,
+     {},
+     {.pivot = {0, 0.5f}, .size = {200, 100}, .scale = {-1, 1}},
+     {340, 910, 200, 100}},
+    {"NegativeSizeCollapses", kPhone, 0, {}, {.size = {-300, 100}}, {540, 910, 0, 100}},
+    {"NestedStretchInsideParent",
+     kPhone,
+     0,
+     RectSetup{.anchorMin = {0, 0},
+               .anchorMax = {0, 0},
+               .pivot = {0, 0},
+               .size = {400, 400},
+               .position = {100, 100}},
+     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-20, -20}},
+     {110, 110, 380, 380}},
+    {"NestedUnderScaledParent",
+     kPhone,
+     0,
+     RectSetup{.size = {400, 400}, .scale = {0.5f, 0.5f}},
+     {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .size = {100, 100}},
+     {590, 1010, 50, 50}},
+    {"NestedOffsetScaledByParent",
+     kPhone,
+     0,
+     RectSetup{.size = {400, 400}, .scale = {0.5f, 0.5f}},
+     {.anchorMin = {1, 1},
+      .anchorMax = {1, 1},
+      .pivot = {1, 1},
+      .size = {100, 100},
+      .position = {-100, 0}},
+     {540, 1010, 50, 50}},
+    {"NestedInsideMovedStretchedParent",
+     kPhone,
+     0,
+     RectSetup{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 300}},
+     {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {100, 100}},
+     {490, 300, 100, 100}},
+    {"HalfSizeScreenKeepsProportions",
+     {540, 960},
+     0,
+     {},
+     {.size = {200, 100}, .position = {100, 0}},
+     {270, 455, 100, 50}},
+    {"WiderScreenMatchedByWidthGrows",
+     {1440, 1920},
+     0,
+     {},
+     {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {240, 120}},
+     {560, 1760, 320, 160}},
+    {"WiderScreenMatchedByHeightKeepsSize",
+     {1440, 1920},
+     1,
+     {},
+     {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {240, 120}},
+     {600, 1800, 240, 120}},
+    {"HalfwayMatchBlendsLogarithmically", // twice as wide, half as tall: scale stays 1
+     {2160, 960},
+     0.5f,
+     {},
+     {.size = {200, 100}},
+     {980, 430, 200, 100}},
+};
+
+class LayoutCases : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutCases, ScreenRect) {
+    const LayoutCase& c = GetParam();
+    Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+    Canvas* canvas = NewCanvas();
+    canvas->matchWidthOrHeight = c.match;
+    Transform* parent = &canvas->GetTransform();
+    if (c.parent)
+        parent = &Build(scene(), *parent, *c.parent)->GetTransform();
+    SceneObject* element = Build(scene(), *parent, c.element);
+    EXPECT_TRUE(Near(element->GetComponent<UiRect>()->ScreenRect(), c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, LayoutCases, ::testing::ValuesIn(kLayoutCases),
+                         testing::CaseName());
+
+TEST_F(UiFixture, CanvasScaleFollowsTheScreenLive) {
+    Canvas* canvas = NewCanvas();
+    SceneObject* box = NewRect("box", canvas->Owner(), {}, {100, 100});
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1);
+    Screen::SetSize(2160, 3840);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2);
+    EXPECT_TRUE(Near(box->GetComponent<UiRect>()->ScreenRect(), {980, 1820, 200, 200}));
+    EXPECT_TRUE(Near(canvas->ScreenRect(), {0, 0, 2160, 3840}));
+
+    // A reference of zero is no reference at all: the canvas keeps pixel units.
+    canvas->referenceResolution = {0, 0};
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1);
+}
+
+TEST_F(UiFixture, WithoutACanvasAboveARectIsEmptyAndNeverHit) {
+    SceneObject* world = scene().CreateObject("world");
+    world->GetTransform().SetLocalPosition({540, 960, 0});
+    SceneObject* stray = scene().CreateObject("stray", &world->GetTransform());
+    stray->AddComponent<UiRect>()->size = {5000, 5000};
+    int clicks = 0;
+    stray->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+
+    EXPECT_EQ(stray->GetComponent<UiRect>()->ScreenRect(), Rect{});
+    Tap(At());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(InterfaceInput::IsPointerOverInterface());
+}
+
+TEST_F(UiFixture, AnObjectWithoutARectPassesItsParentsRectThrough) {
+    Canvas* canvas = NewCanvas();
+    SceneObject* panel = NewRect("panel", canvas->Owner(), {100, 0}, {400, 200});
+    SceneObject* group = scene().CreateObject("group", &panel->GetTransform());
+    group->GetTransform().SetLocalPosition({1000, 1000, 0}); // not a layout node: ignored
+    auto* label = scene().CreateObject("label", &group->GetTransform())->AddComponent<Text>();
+    SceneObject* child = scene().CreateObject("child", &group->GetTransform());
+    auto* childRect = child->AddComponent<UiRect>();
+    childRect->Stretch(10);
+
+    const Rect panelRect{440, 860, 400, 200};
+    EXPECT_TRUE(Near(LayoutFrame::Of(label->GetTransform()).ScreenRect(), panelRect));
+    EXPECT_TRUE(Near(childRect->ScreenRect(), {450, 870, 380, 180}));
+}
+
+TEST(RectTest, ContainsIncludesEdgesAndNothingWhenEmpty) {
+    const Rect r{10, 20, 30, 40};
+    EXPECT_TRUE(r.Contains({10, 20}));
+    EXPECT_TRUE(r.Contains({40, 60}));
+    EXPECT_FALSE(r.Contains({9.9f, 30}));
+    EXPECT_FALSE(r.Contains({20, 60.1f}));
+    EXPECT_FALSE((Rect{10, 20, 0, 40}.Contains({10, 30})));
+}
+
+} // namespace
+} // namespace engine
