@@ -30,7 +30,8 @@ template <class T> T* EnabledComponent(const SceneObject& object) {
 bool IsTarget(const SceneObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* c = object.ComponentAt(i);
-        if (!c->IsAlive() || !c->Enabled())
+        // A component destroyed at once leaves an empty slot until the end of the frame.
+        if (!c || !c->IsAlive() || !c->Enabled())
             continue;
         if (dynamic_cast<Button*>(c) || dynamic_cast<Slider*>(c))
             return true;

@@ -1,7 +1,6 @@
 #include "engine/ui/RichText.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -102,10 +101,21 @@ std::optional<float> ParseSize(std::string_view value) {
     }
     if (digits == 0 || dots > 1 || value.front() == '.' || value.back() == '.')
         return std::nullopt;
-    float size = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
-    if (error != std::errc() || end != value.data() + value.size() || !(size > 0) ||
-        !std::isfinite(size))
+    // Digits and one point only, so a plain accumulation reads it without the locale (and
+    // the web toolchain's library has no floating-point from_chars).
+    double whole = 0, scale = 1;
+    bool fraction = false;
+    for (char c : value) {
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        whole = whole * 10 + (c - '0');
+        if (fraction)
+            scale *= 10;
+    }
+    const auto size = static_cast<float>(whole / scale);
+    if (!(size > 0) || !std::isfinite(size))
         return std::nullopt;
     return size;
 }

@@ -67,6 +67,10 @@ void BridgeConnector::Press(engine::Vec3 pointer) {
     PinPoint* pin = GetNearest(p, _connectRadius, kStartOwners);
     if (!pin || !pin->IfCanBeSelected())
         return;
+    // A lift and a new press folded into one frame arrive as a press while the old drag is
+    // still held; its bridge would be left behind in the scene, out of every list.
+    if (Wire* stale = _current.Get())
+        GetScene().Destroy(&stale->Owner());
     _current = CreateWire(AlignPoint(*pin, p), p);
     _startPin = _current ? pin : nullptr;
 }
@@ -203,7 +207,8 @@ void BridgeConnector::ConnectPinsWithBridge(PinPoint* pin1, PinPoint* pin2, floa
     engine::Handle<BridgeConnector> self = this;
     engine::Handle<PinPoint> from = pin1, to = pin2;
     tween->OnComplete([self, grown, from, to, onComplete = std::move(onComplete)] {
-        if (!self || !grown || !to)
+        // A pin gone with its level leaves nothing to connect.
+        if (!self || !grown || !from || !to)
             return;
         self->LastConnectedPin = to;
         EventsManager::OnPointsConnected.Raise(from.Get(), to.Get(), grown->Chain());

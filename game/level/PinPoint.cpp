@@ -16,6 +16,7 @@ namespace game {
 void PinPoint::OnCreated() {
     points_ = _startPoints;
     scoreVisual_ = Owner().GetComponent<IScoreVisual>();
+    scoreVisualLife_ = dynamic_cast<engine::Component*>(scoreVisual_);
 }
 
 void PinPoint::OnFirstActive() {
@@ -61,7 +62,7 @@ void PinPoint::UpdateText(float time) {
     case PinType::Neutral:
     case PinType::Enemy:
     case PinType::EnemyAdd:
-        if (scoreVisual_)
+        if (scoreVisualLife_)
             scoreVisual_->SetScore(points_, time);
         break;
     }

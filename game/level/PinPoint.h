@@ -81,7 +81,8 @@ protected:
 private:
     PinOwnerType ownerType_ = PinOwnerType::Foreign;
     int points_ = 0;
-    IScoreVisual* scoreVisual_ = nullptr; // a component on the same object, if any
+    IScoreVisual* scoreVisual_ = nullptr;               // a component on the same object, if any
+    engine::Handle<engine::Component> scoreVisualLife_; // the same display, none once destroyed
     bool ifHided_ = false;
     std::shared_ptr<engine::Tween> popIn_;
 };

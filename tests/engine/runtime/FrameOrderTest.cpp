@@ -1,10 +1,16 @@
 #include "engine/async/Delay.h"
 #include "engine/async/Task.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/rope/Rope.h"
+#include "engine/rope/RopeChain.h"
+#include "engine/rope/RopeCursor.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -39,6 +45,18 @@ private:
     const char* name_;
 };
 
+// Shown by its chain when the rope grows.
+class Link : public Component {
+protected:
+    void OnEnabled() override { Note("link"); }
+};
+
+// Grows its rope after the frame's updates, so the rope step has a link to show.
+class Grower : public Component {
+protected:
+    void OnAfterFrame() override { Owner().GetComponent<RopeCursor>()->SetLength(0.5f); }
+};
+
 Routine EveryFrame() {
     for (;;) {
         co_await NextFrame{};
@@ -62,17 +80,36 @@ TEST(FrameOrderTest, OneFrameRunsItsStepsInOrder) {
         runtime.AddSystem(Runtime::Phase::Physics, &physics);
         runtime.AddSystem(Runtime::Phase::Render, &render);
 
+        // A button over the whole screen, and a rope of one segment that can grow to two.
+        SceneObject* ui = runtime.GetScene().CreateObject("canvas");
+        ui->AddComponent<Canvas>();
+        SceneObject* buttonObject = runtime.GetScene().CreateObject("button", &ui->GetTransform());
+        buttonObject->AddComponent<UiRect>()->Stretch();
+        buttonObject->AddComponent<Button>()->onClick.AddListener([] { Note("click"); });
+        SceneObject* bridge = runtime.GetScene().CreateObject("bridge");
+        bridge->SetActive(false);
+        bridge->AddComponent<Rope>()->maxSegments = 2;
+        bridge->AddComponent<RopeCursor>();
+        auto* chain = bridge->AddComponent<RopeChain>();
+        chain->linkTemplate = std::make_shared<Template>(
+            "Link", [](SceneObject& root) { root.AddComponent<Link>(); });
+        bridge->AddComponent<Grower>();
+        bridge->SetActive(true);
+        journal.clear();
+
         SceneObject* obj = runtime.GetScene().CreateObject("a");
         auto* phases = obj->AddComponent<Phases>();
         phases->StartRoutine(EveryFrame());
         AfterDelay();
         tweens::Move(obj->GetTransform(), {1, 0, 0}, 1.0f)->OnUpdate([] { Note("tween"); });
         script.Press({5, 5});
+        script.Release({5, 5});
         runtime.GetScene().Destroy(obj);
 
         runtime.Step();
-        EXPECT_THAT(journal, ElementsAre("first", "frame(down)", "tween", "routine", "delay",
-                                         "after", "physics", "draw", "render", "destroyed"));
+        EXPECT_THAT(journal,
+                    ElementsAre("click", "first", "frame(down)", "tween", "routine", "delay",
+                                "after", "link", "physics", "draw", "render", "destroyed"));
         journal.clear();
         runtime.Step();
         EXPECT_THAT(journal, ElementsAre("physics", "render"));

@@ -277,6 +277,32 @@ TEST_F(InterfaceInputTest, AButtonDestroyedByItsOwnClickLetsTheOtherListenersRun
     EXPECT_FALSE(InterfaceInput::IsPointerOverInterface());
 }
 
+// A component destroyed at once leaves an empty slot on its object until the end of the frame,
+// and the pointer may look at that object again within the same frame.
+TEST_F(InterfaceInputTest, ComponentsDestroyedAtOnceAreSteppedOverWithinTheFrame) {
+    Button* button = NewButton("ok", canvas->Owner(), {}, {200, 100}, clicks);
+    // Later in drawing order, so every look at the canvas passes it first.
+    SceneObject* caption = NewRect("caption", canvas->Owner(), {0, 300}, {400, 100});
+    const Handle<Text> label = caption->AddComponent<Text>();
+    caption->AddComponent<Image>();
+    button->onClick.AddListener([this, label] { scene().DestroyImmediate(label.Get()); });
+
+    // Released and pressed again within one frame: the click, then a fresh look for the press.
+    Press(At());
+    script.Release(At());
+    script.Press(At());
+    runtime.Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ui.PressedButton(), button);
+    Release(At());
+    EXPECT_EQ(clicks, 2);
+
+    // Asked from game code, right after a destruction.
+    scene().DestroyImmediate(caption->GetComponent<Image>());
+    EXPECT_EQ(ui.Raycast(scene(), At({0, 300})), nullptr);
+    EXPECT_EQ(ui.Raycast(scene(), At()), &button->Owner());
+}
+
 TEST_F(InterfaceInputTest, ANestedCanvasIsALayerOfItsOwnThatFollowsTheGroupsAboveIt) {
     SceneObject* panel = NewRect("panel", canvas->Owner(), {-300, -300}, {200, 200});
     auto* group = panel->AddComponent<GroupTransparency>();

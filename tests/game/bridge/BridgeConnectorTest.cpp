@@ -142,6 +142,58 @@ TEST_F(BridgeConnectorTest, ADragUnderWayStillConnectsAfterTheStateLeavesGame) {
     EXPECT_EQ(world.connections[0].to, target);
 }
 
+TEST(BridgeConnectorStateTest, NoDragStartsBeforeAnyStageState) {
+    BridgeWorld world;
+    world.AddPin({0, 0, 0}, PinOwnerType::HeroCurrent);
+    world.AddPin({3, 0, 0});
+    world.DeliverPins();
+    world.Drag({0, 0, 0}, {3, 0, 0});
+    EXPECT_FALSE(world.connector->IfEnabled());
+    EXPECT_TRUE(world.connections.empty());
+    EXPECT_EQ(world.WireCount(), 0);
+}
+
+TEST_F(BridgeConnectorTest, ALiftAndANewPressInOneFrameLeaveNoStrayBridge) {
+    world.AddPin({3, 0, 0});
+    world.Press({0, 0, 0});
+    world.Step();
+    world.Move({1.5f, 0, 0});
+    world.Step();
+    ASSERT_NE(world.connector->Current(), nullptr);
+    // The finger lifts mid-way and taps the hero's pin again before the next frame.
+    world.Release({1.5f, 0, 0});
+    world.Press({0, 0, 0});
+    world.Step();
+    world.Release({0, 0, 0});
+    world.Step(2);
+    EXPECT_EQ(world.connector->Current(), nullptr);
+    EXPECT_TRUE(world.connections.empty());
+    EXPECT_EQ(world.WireCount(), 0);
+}
+
+TEST_F(BridgeConnectorTest, BothEndsAreLiftedByTheBridgeHeight) {
+    constexpr float kLift = 0.2f;
+    world.connector->_bridgeHeightDelta = kLift;
+    PinPoint* target = world.AddPin({0, 0, 3});
+    PinPoint* far = world.AddPin({4, 0, 0});
+
+    world.Drag({0, 0, 0}, {0, 0, 3});
+    ASSERT_EQ(world.connections.size(), 1u);
+    EXPECT_EQ(world.connections[0].to, target);
+    world.connector->ConnectPinsWithBridge(hero, far, 0.1f);
+    world.StepSeconds(0.2);
+
+    ASSERT_EQ(world.connector->CreatedWires().size(), 2u);
+    const Wire* dragged = world.connector->CreatedWires()[0].Get();
+    const Wire* scripted = world.connector->CreatedWires()[1].Get();
+    const float y = BridgeWorld::kTraceY + kLift;
+    ExpectNear(dragged->_point1->Position(), {0, y, 0.5f});
+    ExpectNear(dragged->_point2->Position(), {0, y, 2.5f});
+    ExpectNear(scripted->_point1->Position(), {0.5f, y, 0});
+    ExpectNear(scripted->_point2->Position(), {3.5f, y, 0});
+    EXPECT_NEAR(scripted->_rope->RestLength(), 3.0f * scripted->_bonusLengthCoeff, kEps);
+}
+
 TEST_F(BridgeConnectorTest, PressAwayFromTheHeroPinStartsNothing) {
     world.AddPin({3, 0, 0});
     world.Press({1.8f, 0, 0}); // beyond the reach of the hero's pin
@@ -204,6 +256,7 @@ TEST_F(BridgeConnectorTest, ScriptedBridgeGrowsThenConnectsAndCallsBack) {
     EXPECT_EQ(world.connections[0].lastConnectedAtRaise, far);
     EXPECT_EQ(world.connections[0].chain, wire->Chain());
     EXPECT_EQ(completions, 1);
+    ExpectNear(wire->_point1->Position(), {0.5f, BridgeWorld::kTraceY, 0});
     ExpectNear(wire->_point2->Position(), {3.5f, BridgeWorld::kTraceY, 0});
     EXPECT_GT(wire->_rope->RestLength(), halfway);
 
@@ -214,12 +267,26 @@ TEST_F(BridgeConnectorTest, ScriptedBridgeGrowsThenConnectsAndCallsBack) {
     EXPECT_EQ(world.connector->LastConnectedPin, hero);
 }
 
-TEST_F(BridgeConnectorTest, ScriptedBridgeDestroyedEarlyRaisesNothing) {
-    PinPoint* far = world.AddPin({4, 0, 0});
-    world.connector->ConnectPinsWithBridge(hero, far, 0.5f);
-    world.scene().Destroy(&world.connector->CreatedWires()[0]->Owner());
-    world.StepSeconds(1.0);
-    EXPECT_TRUE(world.connections.empty());
+TEST(BridgeConnectorScriptTest, AScriptedBridgeThatLosesAPartOnTheWayRaisesNothing) {
+    enum class Gone { Bridge, StartPin, TargetPin };
+    for (Gone gone : {Gone::Bridge, Gone::StartPin, Gone::TargetPin}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        BridgeWorld world;
+        PinPoint* from = world.AddPin({0, 0, 0}, PinOwnerType::HeroCurrent);
+        PinPoint* to = world.AddPin({4, 0, 0});
+        world.DeliverPins();
+        int completions = 0;
+        world.connector->ConnectPinsWithBridge(from, to, 0.5f, [&] { ++completions; });
+        world.StepSeconds(0.2);
+        engine::SceneObject* doomed = gone == Gone::Bridge
+                                          ? &world.connector->CreatedWires()[0]->Owner()
+                                      : gone == Gone::StartPin ? &from->Owner()
+                                                               : &to->Owner();
+        world.scene().Destroy(doomed);
+        world.StepSeconds(1.0);
+        EXPECT_TRUE(world.connections.empty());
+        EXPECT_EQ(completions, 0);
+    }
 }
 
 TEST_F(BridgeConnectorTest, RemoveAllBridgesEmptiesTheListEvenWithBridgesAlreadyGone) {

@@ -1,6 +1,7 @@
 #include "game/bridge/PinPointsTracer.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/PinPoint.h"
@@ -47,6 +48,39 @@ TEST_F(PinPointsTracerTest, OnlyTheMaskedLayersCount) {
     Pin({0, 0, 0});
     tracer->_mask = 1u << 3;
     EXPECT_EQ(tracer->Get(Pixel({0, 0.3f, 0})), nullptr);
+}
+
+TEST_F(PinPointsTracerTest, APinIsFoundFromACollidingChildAndNotFromABareCollider) {
+    auto solid = [&](const char* name, engine::Vec3 at, engine::Transform* parent) {
+        engine::SceneObject* o = world.scene().CreateObject(name, parent);
+        o->GetTransform().SetPosition(at);
+        o->SetLayer(scene::kPinsLayer);
+        o->AddComponent<engine::BoxCollider>();
+        return o;
+    };
+    PinPoint* pin = world.Make<PinPoint>("Pin");
+    engine::SceneObject* body = solid("Body", {0, 0, 0}, &pin->GetTransform());
+    solid("Rock", {0, 0, 4}, nullptr);
+    EXPECT_EQ(tracer->Get(Pixel({0, 0, 0})), pin);
+    EXPECT_EQ(tracer->Get(Pixel({0, 0, 4})), nullptr);
+    // A pin deeper up the ancestry counts too.
+    engine::SceneObject* part = solid("Part", {0, 0, -4}, &body->GetTransform());
+    EXPECT_EQ(tracer->Get(Pixel(part->GetTransform().Position())), pin);
+}
+
+TEST_F(PinPointsTracerTest, TheRayReachesAThousandUnits) {
+    const engine::Transform& camera = engine::Camera::Main()->GetTransform();
+    struct Case {
+        float distance;
+        bool found;
+    };
+    for (Case c : {Case{990, true}, Case{1010, false}}) {
+        SCOPED_TRACE(c.distance);
+        PinPoint* pin = Pin(camera.Position() + camera.Forward() * c.distance);
+        EXPECT_EQ(tracer->Get(Pixel(pin->Position() + engine::Vec3{0, 0.3f, 0})) != nullptr,
+                  c.found);
+        world.scene().DestroyImmediate(&pin->Owner());
+    }
 }
 
 } // namespace

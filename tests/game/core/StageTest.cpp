@@ -188,8 +188,8 @@ TEST_P(FullRestartTest, ReloadsTheSceneAndKeepsTheSavedValues) {
     world.runtime().GetInput().SetSource(&keys);
     world.runtime().LoadScene("FlowScene");
     world.Step();
-    GameController* first = GameController::Instance.Get();
-    ASSERT_NE(first, nullptr);
+    const engine::Handle<GameController> first = GameController::Instance;
+    ASSERT_TRUE(first);
     first->SetState(GameState::Stage);
 
     LevelNameHelper::SaveLevelNum(7);
@@ -206,7 +206,8 @@ TEST_P(FullRestartTest, ReloadsTheSceneAndKeepsTheSavedValues) {
 
     GameController* second = GameController::Instance.Get();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    // The old controller is gone (its memory may hold the new one, so compare liveness).
+    EXPECT_FALSE(first);
     EXPECT_EQ(second->State(), GameState::Menu);
     EXPECT_EQ(world.log().CountWith(engine::LogType::Log, {"Scene loaded: FlowScene"}), 2);
     EXPECT_EQ(LevelNameHelper::GetLevelNum(), 7);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -165,6 +166,34 @@ TEST(PinPointTest, PopInWaitsItsDelayThenGrowsOverItsTimeWithItsEasing) {
         f.world.Step(5);
         EXPECT_EQ(node.LocalScale(), engine::Vec3(2, 2, 2));
     }
+}
+
+TEST(PinPointTest, PopInDelaysAreDrawnFromTheirRange) {
+    // Several pins shown together start growing at different moments inside the range.
+    engine::testing::GameWorld world;
+    std::vector<PinPoint*> pins;
+    for (int i = 0; i < 8; ++i) {
+        PinPoint* pin = world.Make<PinPoint>("Pin");
+        pin->_showTime = 0.5f;
+        pin->_showDelay = {0.1f, 0.4f};
+        pin->Hide(0);
+        pin->Show(0);
+        pins.push_back(pin);
+    }
+    std::vector<int> firstGrowth(pins.size(), -1);
+    for (int frame = 1; frame <= 40; ++frame) {
+        world.Step();
+        for (std::size_t i = 0; i < pins.size(); ++i)
+            if (firstGrowth[i] < 0 && pins[i]->GetTransform().LocalScale().x > 0.0f)
+                firstGrowth[i] = frame;
+    }
+    // Frames of 1/60 s: growth shows in the frame after the delay has run out.
+    for (int frame : firstGrowth) {
+        EXPECT_GE(frame, 7);
+        EXPECT_LE(frame, 26);
+    }
+    EXPECT_GT(*std::max_element(firstGrowth.begin(), firstGrowth.end()),
+              *std::min_element(firstGrowth.begin(), firstGrowth.end()) + 3);
 }
 
 // A pin with a body, a marker and a label, each in the state the owner will not leave it in,

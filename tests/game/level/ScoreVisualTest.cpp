@@ -67,5 +67,21 @@ TEST(ScoreVisualTest, APinShowsItsPointsThroughItsDisplayOnceActive) {
     EXPECT_EQ(label->GetText(), "4");
 }
 
+TEST(ScoreVisualTest, APinWhoseDisplayWasRemovedKeepsItsPointsQuietly) {
+    engine::testing::GameWorld world;
+    engine::Text* label = MakeLabel(world, "Label");
+    PinPoint* pin = world.Make<PinPoint>("Pin", [&](PinPoint& p) {
+        p._startPoints = 3;
+        p.Owner().AddComponent<ScoreVisualOne>()->_text = label;
+    });
+    world.Step();
+    ASSERT_EQ(label->GetText(), "3");
+    world.scene().Destroy(pin->Owner().GetComponent<ScoreVisualOne>());
+    world.Step(2); // the display is gone for good
+    pin->SetPoints(9, 0.0f);
+    EXPECT_EQ(pin->Points(), 9);
+    EXPECT_EQ(label->GetText(), "3") << "no display is left to show the points";
+}
+
 } // namespace
 } // namespace game
