@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/text/AsciiCase.h"
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -29,23 +31,10 @@ struct Style {
     float size = 0;
 };
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = Lower(c);
+    c = AsciiLower(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
@@ -71,7 +60,7 @@ std::optional<Color> ParseColor(std::string_view value) {
     }};
     if (value.empty() || value.front() != '#') {
         for (const Named& n : kNames)
-            if (SameName(value, n.name))
+            if (EqualsIgnoringCase(value, n.name))
                 return n.color;
         return std::nullopt;
     }
@@ -134,13 +123,13 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
     if (!body.empty() && body.front() == '/') {
         tag.closing = true;
         body.remove_prefix(1);
-        if (SameName(body, "color"))
+        if (EqualsIgnoringCase(body, "color"))
             tag.kind = TagKind::Color;
-        else if (SameName(body, "b"))
+        else if (EqualsIgnoringCase(body, "b"))
             tag.kind = TagKind::Bold;
-        else if (SameName(body, "i"))
+        else if (EqualsIgnoringCase(body, "i"))
             tag.kind = TagKind::Italic;
-        else if (SameName(body, "size"))
+        else if (EqualsIgnoringCase(body, "size"))
             tag.kind = TagKind::Size;
         else
             return std::nullopt;
@@ -148,9 +137,9 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
     }
     const std::size_t eq = body.find('=');
     if (eq == std::string_view::npos) {
-        if (SameName(body, "b"))
+        if (EqualsIgnoringCase(body, "b"))
             tag.kind = TagKind::Bold;
-        else if (SameName(body, "i"))
+        else if (EqualsIgnoringCase(body, "i"))
             tag.kind = TagKind::Italic;
         else
             return std::nullopt;
@@ -158,7 +147,7 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
     }
     const std::string_view name = body.substr(0, eq);
     const std::string_view value = body.substr(eq + 1);
-    if (SameName(name, "color")) {
+    if (EqualsIgnoringCase(name, "color")) {
         const auto color = ParseColor(value);
         if (!color)
             return std::nullopt;
@@ -166,7 +155,7 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
         tag.color = *color;
         return tag;
     }
-    if (SameName(name, "size")) {
+    if (EqualsIgnoringCase(name, "size")) {
         const auto size = ParseSize(value);
         if (!size)
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/level/LevelJson.h"
 
+#include "engine/text/AsciiCase.h"
 #include "game/level/LevelLoadError.h"
 
 #include <cmath>
@@ -95,19 +96,6 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
 // A value as a message shows it: scalars as written, containers by kind.
 std::string Shown(const Json& value) {
     if (value.is_object())
@@ -192,7 +180,7 @@ private:
         if (auto it = object.find(std::string(key)); it != object.end())
             return {&it.value(), prefix(it.key())};
         for (auto it = object.begin(); it != object.end(); ++it)
-            if (EqualIgnoringCase(it.key(), key))
+            if (engine::EqualsIgnoringCase(it.key(), key))
                 return {&it.value(), prefix(it.key())};
         return {};
     }
@@ -232,7 +220,7 @@ private:
         if (f.value->is_string()) {
             const auto& text = f.value->get_ref<const std::string&>();
             for (PinType type : EnumValues<PinType>::values)
-                if (EqualIgnoringCase(text, PinTypeName(type)))
+                if (engine::EqualsIgnoringCase(text, PinTypeName(type)))
                     return type;
         } else if (std::optional<std::int64_t> whole = Whole(*f.value)) {
             if (std::optional<PinType> type = PinTypeFromInt(*whole))

@@ -15,8 +15,7 @@ namespace game {
 
 void PinPoint::OnCreated() {
     points_ = _startPoints;
-    scoreVisual_ = Owner().GetComponent<IScoreVisual>();
-    scoreVisualLife_ = dynamic_cast<engine::Component*>(scoreVisual_);
+    scoreVisual_ = dynamic_cast<engine::Component*>(Owner().GetComponent<IScoreVisual>());
 }
 
 void PinPoint::OnFirstActive() {
@@ -62,8 +61,8 @@ void PinPoint::UpdateText(float time) {
     case PinType::Neutral:
     case PinType::Enemy:
     case PinType::EnemyAdd:
-        if (scoreVisualLife_)
-            scoreVisual_->SetScore(points_, time);
+        if (auto* visual = dynamic_cast<IScoreVisual*>(scoreVisual_.Get()))
+            visual->SetScore(points_, time);
         break;
     }
 }

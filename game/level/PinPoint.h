@@ -81,8 +81,8 @@ protected:
 private:
     PinOwnerType ownerType_ = PinOwnerType::Foreign;
     int points_ = 0;
-    IScoreVisual* scoreVisual_ = nullptr;               // a component on the same object, if any
-    engine::Handle<engine::Component> scoreVisualLife_; // the same display, none once destroyed
+    // The score display on the same object, if any; a handle, since it can be removed alone.
+    engine::Handle<engine::Component> scoreVisual_;
     bool ifHided_ = false;
     std::shared_ptr<engine::Tween> popIn_;
 };
