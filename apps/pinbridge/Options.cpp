@@ -32,6 +32,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--sound") {
+            o.sound = true;
         } else if (arg == "--frames") {
             const std::string* v = value();
             if (!v)
@@ -64,6 +66,8 @@ std::string UsageText() {
            "  (no options)      play the game in a window\n"
            "  --headless        run without a window on a fixed-step virtual clock\n"
            "  --frames N        stop after N frames (headless; default: run until stopped)\n"
+           "  --sound           headless: play the sound through the sound card\n"
+           "                    (default: silent)\n"
            "  --data-dir DIR    keep saved progress in DIR\n"
            "                    (default: $XDG_DATA_HOME/pinbridge or ~/.local/share/pinbridge)\n"
            "  --help            show this text\n";

@@ -9,6 +9,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool sound = false;              // headless: play through the sound card instead of silently
     std::optional<long long> frames; // none: run until stopped
     std::optional<std::string> dataDir;
     std::string scene = "Game";

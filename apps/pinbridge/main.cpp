@@ -1,5 +1,6 @@
 #include "apps/pinbridge/Options.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Resources.h"
@@ -7,6 +8,10 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/scene/GameScenes.h"
+
+#ifdef PB_HAVE_OPENAL
+#include "engine/audio/OpenAlDevice.h"
+#endif
 
 #include <atomic>
 #include <csignal>
@@ -39,7 +44,20 @@ std::filesystem::path FindContent(const char* argv0) {
     return PB_SOURCE_CONTENT_DIR;
 }
 
+// The sound card when asked for and there is one; otherwise the silent device stays.
+void OpenSound(bool wanted) {
+    if (!wanted)
+        return;
+#ifdef PB_HAVE_OPENAL
+    if (auto device = engine::OpenAlDevice::TryOpen())
+        engine::AudioSystem::SetDevice(std::move(device));
+#else
+    engine::Log::Info("Audio: this build has no sound device, playing silent");
+#endif
+}
+
 int RunHeadless(const app::Options& options) {
+    OpenSound(options.sound);
     engine::Runtime runtime;
     runtime.LoadScene(options.scene);
     if (runtime.ActiveSceneName() != options.scene)
@@ -51,6 +69,7 @@ int RunHeadless(const app::Options& options) {
     }
     engine::Log::Info("Headless run ended after " + std::to_string(frames) + " frames, " +
                       std::to_string(runtime.GetClock().GameTime()) + " s of game time");
+    engine::AudioSystem::SetDevice(nullptr); // closes the sound card before the process ends
     return 0;
 }
 

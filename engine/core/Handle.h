@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/MissingObjectError.h"
+
 #include <cassert>
 #include <cstddef>
 #include <memory>
@@ -32,6 +34,14 @@ public:
         return p;
     }
     T& operator*() const { return *operator->(); }
+    // The target, or MissingObjectError when there is none: for code that treats a missing
+    // object as a failure to report rather than a case to handle.
+    T& Required() const {
+        T* p = Get();
+        if (!p)
+            throw MissingObjectError();
+        return *p;
+    }
     void Reset() {
         ptr_ = nullptr;
         token_.reset();

@@ -27,6 +27,8 @@ Runtime::Runtime(std::int64_t fixedStepNs)
     Scene::SetCurrent(&scene_);
     AddSystem(Phase::Interface, &interface_);
     AddSystem(Phase::Physics, &ropes_);
+    AddSystem(Phase::Physics, &rigidBodies_);
+    AddSystem(Phase::Render, &audio_);
 }
 
 Runtime::~Runtime() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/rope/RopeSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
@@ -23,8 +25,8 @@ namespace engine {
 //   4 tweens advance             (TweenManager::Update, by the game's delta time)
 //   5 routines and waits resume  (Scheduler::Update)
 //   6 after-frame updates        (Scene::RunAfterFrame)
-//   7 rope and physics step      (physics systems)
-//   8 drawing pass and render    (Scene::RunDraw, then render systems)
+//   7 rope and physics step      (physics systems: the rope step, then rigid bodies)
+//   8 drawing pass and render    (Scene::RunDraw, then render systems: the audio step first)
 //   9 deferred destructions      (Scene::RunDestructions), then a requested scene load
 // Only one runtime is current at a time; it makes its parts current while it lives.
 class Runtime {
@@ -42,9 +44,12 @@ public:
     Input& GetInput() { return input_; }
     Scheduler& GetScheduler() { return scheduler_; }
     TweenManager& GetTweens() { return tweens_; }
-    // The built-in systems: interface pointer dispatch and the rope step.
+    // The built-in systems: interface pointer dispatch, the rope and rigid-body steps, the audio
+    // step.
     InterfaceInput& GetInterface() { return interface_; }
     RopeSystem& GetRopes() { return ropes_; }
+    PhysicsSystem& GetPhysics() { return rigidBodies_; }
+    AudioSystem& GetAudio() { return audio_; }
     Scene& GetScene() { return scene_; }
 
     // One frame that lasted `realDeltaNs`.
@@ -76,6 +81,8 @@ private:
     TweenManager tweens_;
     InterfaceInput interface_;
     RopeSystem ropes_;
+    PhysicsSystem rigidBodies_;
+    AudioSystem audio_;
     Scene scene_; // last: destroyed first, while the parts its hooks use still exist
     std::vector<FrameSystem*> interfaceSystems_, physics_, render_;
     std::vector<FrameSystem*> stepping_; // the phase being stepped, reused every frame

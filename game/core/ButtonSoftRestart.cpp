@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/core/Stage.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void ButtonSoftRestart::OnDestroyed() {
 }
 
 void ButtonSoftRestart::Pressed() {
+    SoundManager::PlaySound("Tap");
     Stage::SoftRestart();
 }
 

@@ -6,13 +6,21 @@
 
 namespace game {
 
-// Holds the hero; kills and revives it.
+class Hero;
+
+// Holds the hero; kills and revives it with an announcement.
 class HeroController : public engine::Component {
 public:
     static inline engine::Handle<HeroController> Instance;
 
-    // The hero revived and standing at `position`.
-    virtual void ResurrectHero(engine::Vec3 position) = 0;
+    engine::Handle<game::Hero> _hero;
+
+    game::Hero* Hero() const { return _hero.Get(); }
+    // Throws the hero's body with `force`, then raises OnHeroKilled.
+    virtual void KillHero(engine::Vec3 force);
+    // Revives the hero's body at `position`, then raises OnHeroResurrected. Virtual so the
+    // flow's tests can watch it.
+    virtual void ResurrectHero(engine::Vec3 position);
 
 protected:
     void OnCreated() override { Instance = this; }

@@ -4,7 +4,11 @@
 #include "engine/core/Transform.h"
 #include "engine/random/Random.h"
 #include "engine/tween/Tweens.h"
+#include "game/capture/CrownsController.h"
+#include "game/capture/IAttackAnimation.h"
 #include "game/core/GameSave.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
 #include "game/level/Colors.h"
 #include "game/level/IScoreVisual.h"
 
@@ -16,6 +20,7 @@ namespace game {
 void PinPoint::OnCreated() {
     points_ = _startPoints;
     scoreVisual_ = dynamic_cast<engine::Component*>(Owner().GetComponent<IScoreVisual>());
+    attackAnimation_ = dynamic_cast<engine::Component*>(Owner().GetComponent<IAttackAnimation>());
 }
 
 void PinPoint::OnFirstActive() {
@@ -95,6 +100,23 @@ void PinPoint::ApplyStartValues() {
     points_ = _startPoints;
     if (_crownObject)
         _crownObject->SetActive(_ifHasCrown);
+}
+
+IAttackAnimation* PinPoint::AttackAnimation() const {
+    return dynamic_cast<IAttackAnimation*>(attackAnimation_.Get());
+}
+
+bool PinPoint::TakeCrownAnimation() {
+    if (!_ifHasCrown || !_crownObject)
+        return false;
+    HeroController* controller = HeroController::Instance.Get();
+    Hero* hero = controller ? controller->Hero() : nullptr;
+    CrownsController* crowns = hero ? hero->CrownsController() : nullptr;
+    if (!crowns)
+        return false;
+    crowns->AddCrown(_crownObject.Get(), this);
+    _crownObject = nullptr;
+    return true;
 }
 
 bool PinPoint::TryTakeCrownScore() {

@@ -19,6 +19,7 @@ class Tween;
 namespace game {
 
 class Colors;
+class IAttackAnimation;
 class IScoreVisual;
 
 // One capturable point of a level: a kind, points, an owner and maybe a crown. The pin
@@ -53,6 +54,9 @@ public:
         return ownerType_ == PinOwnerType::Hero || ownerType_ == PinOwnerType::HeroCurrent;
     }
     bool IfHided() const { return ifHided_; }
+    // The fight this pin plays, the component on its own object found when it was created; none
+    // when it carries none (or it has been removed since).
+    IAttackAnimation* AttackAnimation() const;
 
     // Stores the owner and shows it with the scene's palette.
     void SetOwnerType(PinOwnerType type);
@@ -68,6 +72,9 @@ public:
     void ApplyStartValues();
     // Adds one saved crown when the pin carries one. The flag stays, so every call counts.
     bool TryTakeCrownScore();
+    // Hands the crown to the hero's stack and forgets it; false without a crown (or without a
+    // hero to take it). The flag stays.
+    bool TakeCrownAnimation();
 
     // Pops the pin in after a random delay; only a hidden pin. `time` is not used.
     void Show(float time);
@@ -83,6 +90,7 @@ private:
     int points_ = 0;
     // The score display on the same object, if any; a handle, since it can be removed alone.
     engine::Handle<engine::Component> scoreVisual_;
+    engine::Handle<engine::Component> attackAnimation_;
     bool ifHided_ = false;
     std::shared_ptr<engine::Tween> popIn_;
 };

@@ -1,10 +1,13 @@
 #include "game/scene/GameScenes.h"
 
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/MixerGroup.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +18,9 @@
 #include "game/bridge/CameraController.h"
 #include "game/bridge/PinPointsTracer.h"
 #include "game/bridge/SwipeController.h"
+#include "game/capture/Common.h"
+#include "game/capture/PointsInteraction.h"
+#include "game/capture/ScoresIncome.h"
 #include "game/core/AnalyticsInit.h"
 #include "game/core/ButtonSoftRestart.h"
 #include "game/core/FloatCulture.h"
@@ -23,12 +29,21 @@
 #include "game/core/ReloadHotKey.h"
 #include "game/core/Stage.h"
 #include "game/core/StartGameButton.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
 #include "game/level/Colors.h"
 #include "game/level/LevelCamera.h"
+#include "game/scene/ConsoleBuild.h"
+#include "game/scene/Figure.h"
+#include "game/scene/HeroBuild.h"
 #include "game/scene/Palette.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
+#include "game/scene/ScorePopupTemplate.h"
+#include "game/scene/ScreenTemplates.h"
 #include "game/scene/WireTemplate.h"
+#include "game/sound/SoundManagerComponent.h"
+#include "game/sound/SoundManagerSettings.h"
 
 namespace game {
 
@@ -84,6 +99,10 @@ void BuildWorld(engine::Scene& scene, engine::Transform* root) {
                                       connector._bridgeHeightDelta = 0.05f;
                                   });
     scene::Build<SwipeController>(scene, "SwipeController", root);
+
+    // The hero stands on the trace plane, where bridges leave and reach the pins.
+    HeroController* hero = scene::BuildHero(scene, root);
+    hero->Hero()->GetTransform().SetLocalPosition({0, kTraceHeight, 0});
 }
 
 void BuildFlow(engine::Scene& scene, engine::Transform* root) {
@@ -103,6 +122,13 @@ void BuildFlow(engine::Scene& scene, engine::Transform* root) {
     });
     scene::Build<GameController>(scene, "GameController", root);
     scene::Build<ReloadHotKey>(scene, "ReloadHotKey", root);
+
+    // The capture flow and the attack resolution, after the stage: the stage judges every
+    // outcome before the hero steps onto the pin.
+    BridgeConnector* connector = scene.FindComponent<BridgeConnector>();
+    scene::Build<Common>(scene, "Common", root,
+                         [&](Common& common) { common._bridgeConnector = connector; });
+    scene::Build<PointsInteraction>(scene, "PointsInteraction", root);
 }
 
 // An interface element under `parent`, anchored at `anchor` of it, offset by `offset` canvas
@@ -151,6 +177,16 @@ void BuildInterface(engine::Scene& scene, engine::Transform* root) {
     engine::Button* restart =
         TextButton(scene, "RestartButton", frame, {1.0f, 1.0f}, {-110, -140}, {150, 150}, "R");
     restart->Owner().AddComponent<ButtonSoftRestart>();
+
+    // Score pop-ups rise in the upper middle of the screen, under the caption.
+    scene::Build<ScoresIncome>(scene, "ScoresIncome", &frame, [](ScoresIncome& effect) {
+        auto* area = effect.Owner().AddComponent<engine::UiRect>();
+        area->SetAnchors({0.5f, 0.7f}, {0.5f, 0.7f});
+        area->size = {600, 300};
+        effect._prefab = scene::ScorePopupTemplate();
+        effect._animTime = 0.35f;
+        effect._animScale = 0.08f;
+    });
 }
 
 void BuildGame(engine::Scene& scene) {
@@ -158,12 +194,34 @@ void BuildGame(engine::Scene& scene) {
     BuildWorld(scene, root);
     BuildFlow(scene, root);
     BuildInterface(scene, root);
+    // The sound service creates itself on first use and outlives reloads; this binding starts
+    // the music.
+    scene::Build<SoundManagerComponent>(
+        scene, "SoundBinding", root, [](SoundManagerComponent& sound) { sound._music = "Theme"; });
+    // The console survives reloads; it is built with the first scene only.
+    scene::BuildConsole(scene);
+}
+
+// The sound service's asset: music a little under the effects, each on its own output, and the
+// tap preloaded so the first press sounds at once.
+void RegisterSoundSettings() {
+    auto settings = std::make_shared<SoundManagerSettings>();
+    settings->MusicVolumeCorrection = 0.6f;
+    settings->MusicAudioMixerGroup = engine::MixerGroup::Make("Music");
+    settings->SoundAudioMixerGroup = engine::MixerGroup::Make("Sounds");
+    if (auto tap = engine::AudioClips::Load("Sounds/Sounds/Tap"))
+        settings->PreloadedLoadedClips.push_back(std::move(tap));
+    engine::Resources::RegisterSettings<SoundManagerSettings>("SoundManagerSettings",
+                                                              std::move(settings));
 }
 
 } // namespace
 
 void RegisterGameScenes() {
+    RegisterSoundSettings();
     engine::Layers::SetName(scene::kPinsLayer, scene::kPinsLayerName);
+    engine::Layers::SetName(scene::kRagdollLayer, scene::kRagdollLayerName);
+    scene::RegisterScreenTemplates();
     engine::SceneRegistry::Register("Game", BuildGame);
 }
 

@@ -39,4 +39,44 @@ const std::shared_ptr<engine::Material>& Palette::Ground() {
     return material;
 }
 
+const std::shared_ptr<engine::Material>& Palette::Skin() {
+    static const auto material = engine::Material::Make("Skin", {0.96f, 0.8f, 0.64f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::HeroBody() {
+    static const auto material = engine::Material::Make("Hero body", {0.2f, 0.42f, 0.92f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::HeroLimbs() {
+    static const auto material = engine::Material::Make("Hero limbs", {0.12f, 0.26f, 0.62f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::GuardBody() {
+    static const auto material = engine::Material::Make("Guard body", {0.86f, 0.2f, 0.18f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::GuardLimbs() {
+    static const auto material = engine::Material::Make("Guard limbs", {0.55f, 0.1f, 0.1f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::FlagPole() {
+    static const auto material = engine::Material::Make("Flag pole", {0.45f, 0.3f, 0.18f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::CastleWall() {
+    static const auto material = engine::Material::Make("Castle wall", {0.6f, 0.56f, 0.5f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::CastleRoof() {
+    static const auto material = engine::Material::Make("Castle roof", {0.62f, 0.14f, 0.14f});
+    return material;
+}
+
 } // namespace game::scene

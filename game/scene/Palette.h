@@ -16,6 +16,16 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& Crown();
     static const std::shared_ptr<engine::Material>& Plank();
     static const std::shared_ptr<engine::Material>& Ground();
+    // Figures: the hero in blue, the guards in red, both with the same skin.
+    static const std::shared_ptr<engine::Material>& Skin();
+    static const std::shared_ptr<engine::Material>& HeroBody();
+    static const std::shared_ptr<engine::Material>& HeroLimbs();
+    static const std::shared_ptr<engine::Material>& GuardBody();
+    static const std::shared_ptr<engine::Material>& GuardLimbs();
+    // What stands on the pins: the multipliers' flag poles and the castles.
+    static const std::shared_ptr<engine::Material>& FlagPole();
+    static const std::shared_ptr<engine::Material>& CastleWall();
+    static const std::shared_ptr<engine::Material>& CastleRoof();
 };
 
 } // namespace game::scene

@@ -1,13 +1,25 @@
 #include "game/scene/PinTemplates.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Quat.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/bridge/LookAtCamera.h"
+#include "game/capture/AttackAnimationCastle.h"
+#include "game/capture/AttackAnimationEnemy.h"
+#include "game/capture/AttackAnimationMult.h"
+#include "game/capture/AttackAnimationNeutral.h"
+#include "game/capture/CastleViewController.h"
+#include "game/capture/EnemyCastle.h"
+#include "game/hero/Character.h"
 #include "game/level/PinPoint.h"
 #include "game/level/ScoreVisualOne.h"
+#include "game/scene/HeroBuild.h"
 #include "game/scene/Palette.h"
 
 #include <array>
@@ -19,6 +31,10 @@ namespace {
 
 constexpr float kRadius = 0.6f;
 constexpr float kHeight = 0.3f;
+constexpr float kCrownSize = 0.35f;
+// Guards are thrown hard enough to fly off the pin, heroes knocked back off it.
+constexpr float kKickForce = 6.0f;
+constexpr float kGuardSpeed = 3.0f; // guards never walk; the mover only turns them
 
 engine::SceneObject* Part(engine::SceneObject& parent, const char* name,
                           engine::PrimitiveShape shape,
@@ -44,10 +60,141 @@ const std::shared_ptr<engine::Material>& KindMaterial(PinType type) {
     return kinds[static_cast<std::size_t>(type)];
 }
 
+// What stands on a pin, and so how high its crown and its label float above the top.
+constexpr float kGuardHeight = 1.8f * kFigureScale;
+constexpr float kCastleHeight = 0.95f;
+
+float StandHeight(PinType type) {
+    switch (type) {
+    case PinType::Enemy:
+        return kGuardHeight;
+    case PinType::EnemyAdd:
+        return kCastleHeight;
+    case PinType::Neutral:
+    case PinType::MultX2:
+    case PinType::MultX3:
+        break;
+    }
+    return 0;
+}
+
+// The multiplier's flag at the back of the pin, its banner over the top, clear of the centre
+// where the hero stands.
+engine::SceneObject* AddFlag(engine::SceneObject& root, PinType type) {
+    engine::SceneObject* flag = root.GetScene().CreateObject("Flag", &root.GetTransform());
+    flag->GetTransform().SetLocalPosition({kRadius * 0.6f, kHeight, kRadius * 0.5f});
+    Part(*flag, "Pole", engine::PrimitiveShape::Cylinder, Palette::FlagPole(), {0, 0.5f, 0},
+         {0.05f, 1.0f, 0.05f});
+    Part(*flag, "Banner", engine::PrimitiveShape::Cube, KindMaterial(type), {-0.18f, 0.86f, 0},
+         {0.32f, 0.22f, 0.02f});
+    return flag;
+}
+
+// The guard of an enemy pin, on its centre, facing the way the hero comes from and the camera
+// looks from.
+Character* AddGuard(engine::SceneObject& root) {
+    engine::SceneObject* guard = root.GetScene().CreateObject("Guard", &root.GetTransform());
+    guard->GetTransform().SetLocalPosition({0, kHeight, 0});
+    guard->GetTransform().SetLocalRotation(engine::Quat::Euler(0, 180, 0));
+    const FigureLook look{Palette::GuardBody(), Palette::Skin(), Palette::GuardLimbs(),
+                          kFigureScale};
+    return BuildCharacter(*guard, look, kGuardSpeed).character;
+}
+
+// A keep with four corner towers under red roofs, and a debris emitter beside the model (not in
+// it: the model is switched off when blown up, the debris must go on flying).
+CastleViewController* AddCastle(engine::SceneObject& root) {
+    engine::Scene& scene = root.GetScene();
+    engine::SceneObject* view = scene.CreateObject("CastleView", &root.GetTransform());
+    view->GetTransform().SetLocalPosition({0, kHeight, 0});
+
+    engine::SceneObject* castle = scene.CreateObject("Castle", &view->GetTransform());
+    Part(*castle, "Keep", engine::PrimitiveShape::Cube, Palette::CastleWall(), {0, 0.26f, 0},
+         {0.44f, 0.52f, 0.44f});
+    Part(*castle, "KeepRoof", engine::PrimitiveShape::Cone, Palette::CastleRoof(), {0, 0.64f, 0},
+         {0.4f, 0.24f, 0.4f});
+    constexpr float kCorner = 0.22f;
+    int n = 0;
+    for (float x : {-kCorner, kCorner})
+        for (float z : {-kCorner, kCorner}) {
+            const std::string index = std::to_string(n++);
+            Part(*castle, ("Tower" + index).c_str(), engine::PrimitiveShape::Cylinder,
+                 Palette::CastleWall(), {x, 0.35f, z}, {0.16f, 0.7f, 0.16f});
+            Part(*castle, ("TowerRoof" + index).c_str(), engine::PrimitiveShape::Cone,
+                 Palette::CastleRoof(), {x, kCastleHeight - 0.12f, z}, {0.22f, 0.24f, 0.22f});
+        }
+    auto* model = castle->AddComponent<EnemyCastle>();
+
+    engine::SceneObject* debris = scene.CreateObject("Debris", &view->GetTransform());
+    debris->GetTransform().SetLocalPosition({0, 0.4f, 0});
+    auto* particles = debris->AddComponent<engine::ParticleEmitter>();
+    particles->maxParticles = 64;
+    particles->lifetime = 1.2f;
+    particles->speed = 4.5f;
+    particles->spreadDegrees = 55.0f;
+    particles->size = 0.1f;
+    particles->color = {0.6f, 0.56f, 0.5f, 1.0f};
+
+    auto* controller = view->AddComponent<CastleViewController>();
+    controller->_castle = model;
+    controller->_particlesObject = &debris->GetTransform();
+    controller->_particles = particles;
+    return controller;
+}
+
+// The fight the pin plays when attacked: every kind carries exactly one.
+void AddAttack(engine::SceneObject& root, PinType type, PinPoint& pin) {
+    switch (type) {
+    case PinType::Neutral:
+        root.AddComponent<AttackAnimationNeutral>()->_animTime = 0.4f;
+        break;
+    case PinType::MultX2:
+    case PinType::MultX3: {
+        auto* attack = root.AddComponent<AttackAnimationMult>();
+        attack->_animTime = 0.5f;
+        attack->_flag = AddFlag(root, type);
+        break;
+    }
+    case PinType::Enemy: {
+        auto* attack = root.AddComponent<AttackAnimationEnemy>();
+        attack->_pin = &pin;
+        attack->_enemy = AddGuard(root);
+        attack->_kickForce = kKickForce;
+        attack->_animTime = 0.5f;
+        break;
+    }
+    case PinType::EnemyAdd: {
+        auto* attack = root.AddComponent<AttackAnimationCastle>();
+        attack->_castleController = AddCastle(root);
+        attack->_kickForce = kKickForce;
+        attack->_animTime = 0.5f;
+        break;
+    }
+    }
+}
+
+// The crown lying on the pin; when a lost level drops the hero's stack it falls, so it carries
+// the crown template's collider (off while lying or carried) and kinematic body.
+engine::SceneObject* AddCrown(engine::SceneObject& root, float standHeight) {
+    engine::SceneObject* crown =
+        Part(root, "Crown", engine::PrimitiveShape::Cone, Palette::Crown(),
+             {0, kHeight + standHeight + 0.2f, 0}, {kCrownSize, kCrownSize, kCrownSize});
+    auto* collider = crown->AddComponent<engine::SphereCollider>();
+    collider->radius = 0.5f;
+    collider->SetEnabled(false);
+    auto* body = crown->AddComponent<engine::RigidBody>();
+    body->mass = 0.2f;
+    body->radius = kCrownSize * 0.5f;
+    body->bounciness = 0.3f;
+    crown->SetActive(false);
+    return crown;
+}
+
 std::shared_ptr<engine::Template> MakePinTemplate(PinType type) {
     return std::make_shared<engine::Template>(
         "Pin" + std::string(PinTypeName(type)), [type](engine::SceneObject& root) {
             root.SetLayer(kPinsLayer);
+            const float stand = StandHeight(type);
             engine::SceneObject* body =
                 Part(root, "Body", engine::PrimitiveShape::Cylinder, Palette::PinForeign(),
                      {0, kHeight * 0.5f, 0}, {kRadius * 2, kHeight, kRadius * 2});
@@ -57,14 +204,11 @@ std::shared_ptr<engine::Template> MakePinTemplate(PinType type) {
                 Part(root, "Active", engine::PrimitiveShape::Cylinder, Palette::PinMarker(),
                      {0, kHeight + 0.01f, 0}, {kRadius * 1.4f, 0.02f, kRadius * 1.4f});
             marker->SetActive(false);
-            engine::SceneObject* crown =
-                Part(root, "Crown", engine::PrimitiveShape::Cone, Palette::Crown(),
-                     {0, kHeight + 0.2f, 0}, {0.35f, 0.35f, 0.35f});
-            crown->SetActive(false);
+            engine::SceneObject* crown = AddCrown(root, stand);
 
             engine::SceneObject* label =
                 root.GetScene().CreateObject("Label", &root.GetTransform());
-            label->GetTransform().SetLocalPosition({0, kHeight + 0.9f, 0});
+            label->GetTransform().SetLocalPosition({0, kHeight + stand + 0.9f, 0});
             auto* text = label->AddComponent<engine::Text>();
             label->AddComponent<LookAtCamera>();
 
@@ -86,6 +230,8 @@ std::shared_ptr<engine::Template> MakePinTemplate(PinType type) {
             pin->_showTime = 0.35f;
             pin->_showEasing = engine::Ease::OutBack;
             pin->_showDelay = {0.0f, 0.25f};
+
+            AddAttack(root, type, *pin);
         });
 }
 

@@ -6,9 +6,11 @@ namespace app {
 namespace {
 
 TEST(OptionsTest, ReadsEveryOption) {
-    ParseResult r = ParseOptions({"--headless", "--frames", "300", "--data-dir", "/tmp/pb"});
+    ParseResult r =
+        ParseOptions({"--headless", "--frames", "300", "--data-dir", "/tmp/pb", "--sound"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.sound);
     EXPECT_EQ(r.options.frames, 300);
     EXPECT_EQ(r.options.dataDir, "/tmp/pb");
     EXPECT_FALSE(r.options.help);
@@ -17,6 +19,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(none.error, "");
     EXPECT_FALSE(none.options.headless);
     EXPECT_FALSE(none.options.frames.has_value());
+    EXPECT_FALSE(none.options.sound);
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Decoded sound: 16-bit samples, interleaved by channel. A clip read from a file remembers the
+// file, so its data can be dropped and read again.
+class AudioClip {
+public:
+    enum class DataState { Unloaded, Loading, Loaded, Failed };
+
+    // Channels and rate below 1 are taken as 1; samples past the last whole frame are dropped.
+    AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
+
+    const std::string& Name() const { return name_; }
+    int Channels() const { return channels_; }
+    int SampleRate() const { return sampleRate_; }
+    // Sample frames (one sample per channel each).
+    std::size_t Frames() const { return frames_; }
+    // Seconds; kept when the data is dropped.
+    float Length() const;
+    // Empty while the data is dropped.
+    std::span<const std::int16_t> Samples() const;
+    // The same samples as one shared block, none while dropped. A device that copies them
+    // keeps only a weak reference: once it expires, the clip's data is gone (dropped, read
+    // again or the clip destroyed) and the copy can go too.
+    std::shared_ptr<const std::vector<std::int16_t>> SharedSamples() const { return samples_; }
+
+    // A clip that keeps its data loaded by itself: UnloadAudioData leaves it alone.
+    bool preloadAudioData = true;
+    DataState LoadState() const { return state_; }
+    // Reads the data again from the clip's file when it was dropped; true when loaded. A file
+    // that is gone or no longer decodes leaves the clip Failed, with a warning.
+    bool LoadAudioData();
+    // Drops the samples of a clip read from a file (others keep theirs: nothing to read back).
+    void UnloadAudioData();
+
+    void SetSourceFile(std::filesystem::path file) { file_ = std::move(file); }
+    const std::filesystem::path& SourceFile() const { return file_; }
+
+private:
+    std::string name_;
+    int channels_ = 1;
+    int sampleRate_ = 44100;
+    std::size_t frames_ = 0;
+    std::shared_ptr<const std::vector<std::int16_t>> samples_;
+    std::filesystem::path file_;
+    DataState state_ = DataState::Loaded;
+};
+
+} // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/audio/AudioClips.h"
+
+#include "engine/audio/VorbisDecoder.h"
+#include "engine/audio/WavDecoder.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+
+#include <fstream>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kExtensions[] = {".wav", ".ogg"};
+// Far above any clip the game ships; a file this big is a mistake, not a sound.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
+
+struct PendingLoad {
+    std::weak_ptr<AudioLoadRequest> request;
+    // The frame the request was made in, by `clock`; none when it was made with no frame
+    // loop running, and then the frame of the first audio step that sees it.
+    const Clock* clock = nullptr;
+    std::uint64_t frame = 0;
+};
+
+// Never destroyed: requests may be made while statics are torn down at exit.
+std::vector<PendingLoad>& Pending() {
+    static auto* pending = new std::vector<PendingLoad>();
+    return *pending;
+}
+
+std::string LastSegment(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+std::shared_ptr<AudioClip>
+AudioClips::Decode(std::string name, std::span<const unsigned char> bytes, std::string& error) {
+    error.clear();
+    if (WavDecoder::Recognises(bytes))
+        return WavDecoder::Decode(std::move(name), bytes, error);
+    if (VorbisDecoder::Recognises(bytes))
+        return VorbisDecoder::Decode(std::move(name), bytes, error);
+    error = "not a WAVE or Ogg Vorbis file";
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClips::ReadFile(std::string name,
+                                                const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::string error;
+    std::vector<unsigned char> bytes;
+    if (ec) {
+        error = "cannot read it";
+    } else if (size > kMaxFileBytes) {
+        error = "file is too large";
+    } else {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::ifstream in(file, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+            error = "cannot read it";
+    }
+    std::shared_ptr<AudioClip> clip;
+    if (error.empty())
+        clip = Decode(std::move(name), bytes, error);
+    if (!clip) {
+        Log::Warning("Cannot load audio file " + file.string() + ": " + error);
+        return nullptr;
+    }
+    clip->SetSourceFile(file);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
+    if (!Resources::IsSafePath(path))
+        return nullptr;
+    std::optional<std::filesystem::path> file = Resources::Locate(path, kExtensions);
+    if (!file)
+        return nullptr;
+    return ReadFile(LastSegment(path), *file);
+}
+
+std::shared_ptr<AudioLoadRequest> AudioClips::LoadAsync(std::string_view path) {
+    auto request = std::make_shared<AudioLoadRequest>();
+    request->path_ = std::string(path);
+    PendingLoad pending{request, nullptr, 0};
+    if (const Scheduler* scheduler = Scheduler::Current()) {
+        pending.clock = &scheduler->GetClock();
+        pending.frame = pending.clock->FrameCount();
+    }
+    Pending().push_back(std::move(pending));
+    return request;
+}
+
+void AudioClips::FinishDueLoads(const Clock& clock) {
+    std::vector<PendingLoad>& pending = Pending();
+    // Loading logs on failure, and a log listener may ask for more clips: those wait for the
+    // next step, so walk by index over what was there at the start.
+    const std::size_t count = pending.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        PendingLoad load = std::move(pending[i]);
+        std::shared_ptr<AudioLoadRequest> request = load.request.lock();
+        if (!request)
+            continue; // nobody waits for it: not worth reading
+        if (load.clock != &clock) {
+            // Made outside this clock's frames: it counts from the first step that sees it.
+            load.clock = &clock;
+            load.frame = clock.FrameCount();
+        }
+        if (clock.FrameCount() > load.frame) {
+            request->clip_ = Load(request->path_);
+            request->done_ = true;
+        } else {
+            pending[kept++] = std::move(load);
+        }
+    }
+    // Keep what came in during the walk, after the ones still waiting.
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept),
+                  pending.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::shared_ptr<AudioLoadRequest> AudioBundle::LoadAsync(std::string_view name) const {
+    if (folder_.empty())
+        return AudioClips::LoadAsync(name);
+    return AudioClips::LoadAsync(folder_ + "/" + std::string(name));
+}
+
+} // namespace engine

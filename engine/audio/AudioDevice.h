@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/math/Vec3.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace engine {
+
+class AudioClip;
+
+// What the audio step tells the device about one source in one frame.
+struct VoiceState {
+    std::uint64_t id = 0;     // stable per source object
+    std::uint64_t playId = 0; // changes on each Play: restart from `time`
+    const AudioClip* clip = nullptr;
+    float time = 0;       // seconds into the clip, as the engine counts
+    float volume = 1;     // after mute, output group and listener volume
+    bool playing = false; // false: silent (stopped, ended or held)
+    bool loop = false;
+    float spatialBlend = 0;
+    Vec3 position{};
+};
+
+// Makes sound. The engine keeps all playback state; a device only follows it.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual const std::string& Name() const = 0;
+    // The voices of this frame; a voice id that no longer appears is gone.
+    virtual void Update(std::span<const VoiceState> voices, Vec3 listenerPosition) = 0;
+};
+
+// The device used when there is no sound card (and in tests): hears nothing, does nothing.
+class SilentDevice : public AudioDevice {
+public:
+    const std::string& Name() const override;
+    void Update(std::span<const VoiceState>, Vec3) override {}
+};
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace engine {
+
+// Reads the three headers of an Ogg Vorbis stream (identification, comments, and the codebooks
+// of the setup) and turns the stream away when their sizes do not fit what the stream holds.
+// The decoder behind it trusts those sizes: counts that overflow its size sums make it write
+// out of bounds. What comes after the codebooks is left to the decoder.
+class VorbisHeaderCheck {
+public:
+    static bool Check(std::span<const unsigned char> bytes, std::string& error);
+};
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "game/capture/AttackAnimationCastle.h"
+
+#include "engine/async/Delay.h"
+#include "engine/core/Transform.h"
+#include "game/capture/CastleViewController.h"
+#include "game/capture/EnemyCastle.h"
+#include "game/hero/Character.h"
+#include "game/hero/Hero.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr float kScoreCountTime = 0.3f;
+constexpr int kAfterBlowMs = 200;
+constexpr float kStopShort = 0.5f;
+
+int Milliseconds(float seconds) {
+    const float ms = seconds * 1000.0f;
+    return std::isfinite(ms) && ms > 0 ? static_cast<int>(ms) : 0;
+}
+
+// The unit vector from `from` to `to`; zero when they (nearly) coincide.
+engine::Vec3 Direction(engine::Vec3 from, engine::Vec3 to) {
+    const engine::Vec3 v = to - from;
+    const float length = v.Length();
+    return length <= 0.00001f ? engine::Vec3::Zero() : v / length;
+}
+
+} // namespace
+
+engine::Task<> AttackAnimationCastle::Animate(Hero* hero, bool ifCanWin,
+                                              std::function<void(float)> onStartScoreCount) {
+    // Held weakly: the level (and with it the castle) or the hero may go meanwhile.
+    engine::Handle<Hero> attacker(hero);
+    engine::Handle<CastleViewController> castle = _castleController;
+    const float kick = _kickForce;
+    const int wait = Milliseconds(_animTime);
+
+    const EnemyCastle* model = castle ? castle->Castle() : nullptr;
+    const engine::Vec3 d = attacker && model ? Direction(attacker->GetTransform().Position(),
+                                                         model->GetTransform().Position())
+                                             : engine::Vec3{};
+
+    if (ifCanWin)
+        if (Character* body = attacker ? attacker->Character() : nullptr)
+            body->PlayAnim(HeroAnimator::State::Punch);
+    if (onStartScoreCount)
+        onStartScoreCount(kScoreCountTime);
+
+    co_await engine::Delay(wait);
+    if (ifCanWin) {
+        if (!castle)
+            co_return;
+        // Only the direction counts: the debris speed is the emitter's own.
+        castle->Kill(engine::Vec3{d.x, 0, d.z});
+    } else {
+        Character* body = attacker ? attacker->Character() : nullptr;
+        if (!body)
+            co_return;
+        body->Kill(engine::Vec3{-d.x, 0.6f, -d.z} * kick);
+    }
+    co_await engine::Delay(kAfterBlowMs);
+}
+
+engine::Vec3 AttackAnimationCastle::GetAnimationPosition(Hero* hero) {
+    const EnemyCastle* model = _castleController ? _castleController->Castle() : nullptr;
+    if (!model)
+        return GetTransform().Position();
+    const engine::Vec3 e = model->GetTransform().Position();
+    if (!hero)
+        return e;
+    return e - Direction(hero->GetTransform().Position(), e) * kStopShort;
+}
+
+} // namespace game

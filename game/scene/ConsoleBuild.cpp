@@ -1,0 +1,173 @@
+#include "game/scene/ConsoleBuild.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/debug/AdvancedConsole.h"
+#include "game/debug/AdvancedConsoleButton.h"
+#include "game/debug/BreakGameButton.h"
+#include "game/scene/SceneBuild.h"
+
+#include <functional>
+#include <utility>
+
+namespace game::scene {
+
+namespace {
+
+// Above every other interface, so the console is never covered.
+constexpr int kConsoleSortOrder = 100;
+constexpr float kFigureFontSize = 30;
+constexpr float kLogFontSize = 24;
+constexpr float kButtonFontSize = 30;
+
+const engine::Color kPanelColor{0.04f, 0.04f, 0.06f, 0.94f};
+const engine::Color kButtonColor{0.22f, 0.24f, 0.30f, 0.95f};
+
+const engine::Vec2 kTopLeft{0, 1};
+const engine::Vec2 kBottomCentre{0.5f, 0};
+
+// An element whose `pivot` point sits `offset` canvas units from the `anchor` point of its
+// parent.
+engine::SceneObject* Element(engine::Scene& scene, const char* name, engine::Transform& parent,
+                             engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 offset,
+                             engine::Vec2 size) {
+    engine::SceneObject* element = scene.CreateObject(name, &parent);
+    auto* rect = element->AddComponent<engine::UiRect>();
+    rect->SetAnchors(anchor, anchor);
+    rect->pivot = pivot;
+    rect->size = size;
+    element->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
+    return element;
+}
+
+// A left-aligned line whose top-left corner sits `offset` from the parent's.
+engine::Text* Label(engine::Scene& scene, const char* name, engine::Transform& parent,
+                    engine::Vec2 offset, engine::Vec2 size) {
+    engine::Text* text = Element(scene, name, parent, kTopLeft, kTopLeft, offset, size)
+                             ->AddComponent<engine::Text>();
+    text->fontSize = kFigureFontSize;
+    text->alignment = engine::Text::Alignment::Left;
+    return text;
+}
+
+struct CaptionedButton {
+    engine::Button* button;
+    engine::Text* caption;
+};
+
+// A button of the panel's bottom rows: its bottom centre `height` above the bottom of the
+// parent, at `across` of its width.
+CaptionedButton PanelButton(engine::Scene& scene, const char* name, engine::Transform& parent,
+                            float across, float height, const char* caption,
+                            std::function<void()> onClick = {}) {
+    engine::SceneObject* object =
+        Element(scene, name, parent, {across, 0}, kBottomCentre, {0, height}, {330, 100});
+    object->AddComponent<engine::Image>()->color = kButtonColor;
+    auto* button = object->AddComponent<engine::Button>();
+    if (onClick)
+        button->onClick.AddListener(std::move(onClick));
+    engine::SceneObject* label = scene.CreateObject("Caption", &object->GetTransform());
+    label->AddComponent<engine::UiRect>()->Stretch();
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText(caption);
+    text->fontSize = kButtonFontSize;
+    return {button, text};
+}
+
+void BuildPanel(engine::Scene& scene, AdvancedConsole& console) {
+    engine::SceneObject* panel = scene.CreateObject("Terminal", &console.GetTransform());
+    panel->AddComponent<engine::UiRect>()->Stretch();
+    // Blocks the pointer, so nothing of the game is touched through the open console.
+    panel->AddComponent<engine::Image>()->color = kPanelColor;
+    engine::Transform& frame = panel->GetTransform();
+    console.terminalUI = panel;
+
+    const engine::Vec2 figureSize{640, 40};
+    engine::Handle<engine::Text>* figures[] = {&console.fpsText, &console.resText, &console.cpuText,
+                                               &console.gpuText, &console.ramText};
+    const char* figureNames[] = {"FpsText", "ResText", "CpuText", "GpuText", "RamText"};
+    for (int i = 0; i < 5; ++i)
+        *figures[i] =
+            Label(scene, figureNames[i], frame, {30, -30 - 44 * static_cast<float>(i)}, figureSize);
+
+    engine::SceneObject* log = scene.CreateObject("LogText", &frame);
+    auto* logRect = log->AddComponent<engine::UiRect>();
+    logRect->SetAnchors({0, 0.18f}, {1, 0.86f});
+    logRect->size = {-60, 0};
+    auto* logText = log->AddComponent<engine::Text>();
+    logText->fontSize = kLogFontSize;
+    logText->alignment = engine::Text::Alignment::Left;
+    console.terminalText2 = logText;
+
+    const engine::Handle<AdvancedConsole> target = &console;
+    // Two rows of three: the switches above, the actions below.
+    constexpr float kLeft = 1.0f / 6, kMiddle = 0.5f, kRight = 5.0f / 6;
+    constexpr float kUpperRow = 200, kLowerRow = 70;
+    auto act = [target](void (AdvancedConsole::*operation)()) {
+        return [target, operation] {
+            if (AdvancedConsole* c = target.Get())
+                (c->*operation)();
+        };
+    };
+    console.spamText = PanelButton(scene, "SpamButton", frame, kLeft, kUpperRow, "Spam",
+                                   act(&AdvancedConsole::ChangeSpam))
+                           .caption;
+    console.restrictLogsText = PanelButton(scene, "RestrictLogsButton", frame, kMiddle, kUpperRow,
+                                           "Restrict Logs", act(&AdvancedConsole::RestrictLogs))
+                                   .caption;
+    console.logtoFileText = PanelButton(scene, "LogToFileButton", frame, kRight, kUpperRow,
+                                        "Log to File", act(&AdvancedConsole::LogToFile))
+                                .caption;
+    PanelButton(scene, "ClearButton", frame, kLeft, kLowerRow, "Clear",
+                act(&AdvancedConsole::Clear));
+    PanelButton(scene, "BreakButton", frame, kMiddle, kLowerRow, "Break")
+        .button->Owner()
+        .AddComponent<BreakGameButton>();
+    PanelButton(scene, "CloseButton", frame, kRight, kLowerRow, "Close",
+                act(&AdvancedConsole::SetInVisible));
+
+    panel->SetActive(false);
+}
+
+} // namespace
+
+void BuildConsole(engine::Scene& scene) {
+    if (scene.FindComponent<AdvancedConsole>(true))
+        return;
+    Build<AdvancedConsole>(scene, "AdvancedConsole", nullptr, [&](AdvancedConsole& console) {
+        engine::SceneObject& root = console.Owner();
+        root.SetSurvivesReload(true);
+        root.AddComponent<engine::Canvas>()->sortOrder = kConsoleSortOrder;
+
+        console.errorColor = "red";
+        console.assertColor = "magenta";
+        console.exceptionColor = "red";
+        console.logColor = "white";
+        console.warningColor = "yellow";
+        console.maxLogs = 200;
+        console.restrictLogs = true;
+
+        engine::SceneObject* open = Element(scene, "ConsoleOpenButton", root.GetTransform(),
+                                            kTopLeft, kTopLeft, {16, -16}, {160, 70});
+        open->AddComponent<engine::Image>()->color = kButtonColor;
+        open->AddComponent<engine::Button>();
+        open->AddComponent<AdvancedConsoleButton>()->_console = &console;
+        engine::SceneObject* caption = scene.CreateObject("Caption", &open->GetTransform());
+        caption->AddComponent<engine::UiRect>()->Stretch();
+        auto* text = caption->AddComponent<engine::Text>();
+        text->SetText("Console");
+        text->fontSize = kButtonFontSize;
+
+        BuildPanel(scene, console);
+    });
+}
+
+} // namespace game::scene

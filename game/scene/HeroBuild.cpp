@@ -1,0 +1,119 @@
+#include "game/scene/HeroBuild.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Text.h"
+#include "game/bridge/LookAtCamera.h"
+#include "game/capture/CrownsController.h"
+#include "game/hero/Character.h"
+#include "game/hero/CharacterMove.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroAnimator.h"
+#include "game/hero/HeroController.h"
+#include "game/hero/RagdollController.h"
+#include "game/level/ScoreVisualOne.h"
+#include "game/scene/CrownTemplate.h"
+#include "game/scene/Palette.h"
+#include "game/scene/SceneBuild.h"
+
+namespace game::scene {
+
+namespace {
+
+constexpr float kFigureHeight = 1.8f; // at scale 1
+constexpr float kHeroSpeed = 3.5f;
+// The score label floats this far above the head.
+constexpr float kLabelLift = 0.45f;
+
+void SetUpCrowns(CrownsController& crowns, engine::Transform& hero, engine::Transform& base,
+                 engine::ParticleEmitter& burst) {
+    crowns._container = &hero;
+    crowns._startPoint = &base;
+    crowns._crownPrefab = CrownTemplate();
+    crowns._particles = &burst;
+    // Cones of 0.35 stacked with a little overlap.
+    crowns._shift = 0.25f;
+    crowns._jumpForce = 1.2f;
+    crowns._jumpTime = 0.45f;
+    crowns._jumpEasing = engine::Ease::Linear;
+    crowns._rotateEasing = engine::Ease::OutQuad;
+    crowns._convertionTime = 0.6f;
+    crowns._convertionDelay = 0.15f;
+    crowns._convertionHeight = 1.5f;
+    crowns._convertionScale = 1.8f;
+    crowns._convertionEasing = engine::Ease::OutQuad;
+    crowns._convertionRandom = 0.3f;
+}
+
+// Gold sparks thrown upward where a crown turns into score.
+engine::ParticleEmitter& AddCrownBurst(engine::SceneObject& hero) {
+    engine::SceneObject* node = hero.GetScene().CreateObject("CrownBurst", &hero.GetTransform());
+    node->GetTransform().SetLocalRotation(engine::Quat::Euler(-90, 0, 0)); // forward points up
+    auto* burst = node->AddComponent<engine::ParticleEmitter>();
+    burst->maxParticles = 256;
+    burst->lifetime = 0.8f;
+    burst->speed = 3.0f;
+    burst->spreadDegrees = 70.0f;
+    burst->size = 0.08f;
+    burst->gravity = 4.0f;
+    burst->color = {1.0f, 0.82f, 0.2f, 1.0f};
+    return *burst;
+}
+
+} // namespace
+
+CharacterBuild BuildCharacter(engine::SceneObject& root, const FigureLook& look, float speed) {
+    const FigureParts figure = BuildFigure(root, look);
+
+    auto* animator = root.AddComponent<HeroAnimator>();
+    animator->_animator = figure.animator;
+
+    engine::Transform* bodyNode = root.GetTransform().Find("Body");
+    engine::SceneObject& ragdollNode = bodyNode ? bodyNode->Owner() : root;
+    auto* ragdoll = ragdollNode.AddComponent<RagdollController>();
+    ragdoll->_ragdollCenterBody = figure.centerBody;
+
+    auto* move = root.AddComponent<CharacterMove>();
+    move->_speed = speed;
+
+    auto* character = root.AddComponent<Character>();
+    character->_height = kFigureHeight * (look.scale > 0 ? look.scale : 1.0f);
+    character->_heroAnimator = animator;
+    character->_ragdollController = ragdoll;
+    character->_characterMove = move;
+    character->_startAnimation = HeroAnimator::State::Idle;
+    return {character, figure};
+}
+
+HeroController* BuildHero(engine::Scene& scene, engine::Transform* parent) {
+    engine::SceneObject* object = scene.CreateObject("Hero", parent);
+    object->SetActive(false);
+
+    const FigureLook look{Palette::HeroBody(), Palette::Skin(), Palette::HeroLimbs(), kFigureScale};
+    const CharacterBuild body = BuildCharacter(*object, look, kHeroSpeed);
+
+    auto* crowns = object->AddComponent<CrownsController>();
+    SetUpCrowns(*crowns, object->GetTransform(), *body.figure.crownBase, AddCrownBurst(*object));
+
+    engine::SceneObject* label = scene.CreateObject("ScoreLabel", &object->GetTransform());
+    label->GetTransform().SetLocalPosition({0, body.character->Height() + kLabelLift, 0});
+    auto* text = label->AddComponent<engine::Text>();
+    label->AddComponent<LookAtCamera>();
+    // On the hero's own object, where the hero looks for its display.
+    object->AddComponent<ScoreVisualOne>()->_text = text;
+
+    auto* hero = object->AddComponent<Hero>();
+    hero->_character = body.character;
+    hero->_crownsController = crowns;
+    object->SetActive(true);
+
+    return Build<HeroController>(scene, "HeroController", parent,
+                                 [hero](HeroController& controller) { controller._hero = hero; });
+}
+
+} // namespace game::scene

@@ -1,0 +1,20 @@
+#include "game/ui/MusicSliderInit.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Slider.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+void MusicSliderInit::OnFirstActive() {
+    auto* slider = Owner().GetComponent<engine::Slider>();
+    if (!slider) {
+        engine::Log::Warning("MusicSliderInit on \"" + Owner().Name() + "\" has no slider to set");
+        return;
+    }
+    // Notifies: a listener bound to the volume hears the value it already has.
+    slider->SetValue(SoundManager::GetMusicVolume());
+}
+
+} // namespace game

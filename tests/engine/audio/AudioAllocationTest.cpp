@@ -1,0 +1,70 @@
+#include "AudioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every plain new in this test binary goes through here; only the ones made while counting
+// is on are counted.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+} // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace engine::testing {
+namespace {
+
+using AudioAllocationTest = AudioWorld;
+
+// Effects that end and start again, the music looping, the pause coming and going.
+TEST_F(AudioAllocationTest, TheAudioStepAllocatesNothingOnceWarm) {
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 18; ++i) {
+        AudioSource* source =
+            MakeSource(MakeClip(i == 17 ? 2.0f : 0.05f * static_cast<float>(1 + i % 4)));
+        source->loop = i == 17;
+        source->ignoreListenerPause = i % 3 == 0;
+        source->Play();
+        sources.push_back(source);
+    }
+    runtime.Step(); // warm: the voice list has grown to all of them
+
+    Scene& scene = runtime.GetScene();
+    g_allocations = 0;
+    g_counting = true;
+    for (int frame = 0; frame < 300; ++frame) {
+        AudioListener::SetPaused(frame % 50 >= 40);
+        for (AudioSource* source : sources)
+            if (!source->IsPlaying() && !source->IsHeld())
+                source->Play();
+        audio.Step(scene, runtime.GetClock());
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(device->updates, 301);
+    // It did work: every source still going was handed to the device.
+    std::size_t going = 0;
+    for (AudioSource* source : sources)
+        going += source->IsPlaying() || source->IsHeld();
+    EXPECT_GT(going, 10u);
+    EXPECT_EQ(device->last.size(), going);
+}
+
+} // namespace
+} // namespace engine::testing

@@ -1,0 +1,71 @@
+// Runs with or without a sound card: without one, TryOpen says so and gives none; with one,
+// the device follows a few frames of voices and lets go of what it no longer needs.
+#include "engine/audio/OpenAlDevice.h"
+#include "engine/audio/AudioClip.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine::testing {
+namespace {
+
+std::shared_ptr<AudioClip> Tone(int channels, float seconds) {
+    constexpr int kRate = 22050;
+    const auto frames = static_cast<std::size_t>(seconds * kRate);
+    std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(3000 * std::sin(static_cast<double>(i) * 0.05));
+    return std::make_shared<AudioClip>("Tone", channels, kRate, std::move(samples));
+}
+
+TEST(OpenAlDeviceTest, OpensOrSaysThereIsNoDevice) {
+    LogCapture log;
+    std::unique_ptr<AudioDevice> opened = OpenAlDevice::TryOpen();
+    if (!opened) {
+        EXPECT_EQ(log.CountWith(LogType::Log, {"Audio: no sound device, playing silent"}), 1);
+        GTEST_SKIP() << "no sound device here";
+    }
+    auto* device = dynamic_cast<OpenAlDevice*>(opened.get());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->Name().empty());
+
+    auto mono = Tone(1, 0.5f);
+    auto stereo = Tone(2, 0.5f);
+    auto surround = Tone(6, 0.5f);
+    std::vector<VoiceState> voices(4);
+    voices[0] = {1, 10, mono.get(), 0.0f, 0.5f, true, false, 0, {}};
+    voices[1] = {2, 11, stereo.get(), 0.1f, 0.5f, true, true, 1, {2, 0, 0}};
+    voices[2] = {3, 12, surround.get(), 0.2f, 0.5f, false, false, 0, {}}; // held
+    voices[3] = {4, 13, mono.get(), 0.3f, 0.0f, true, false, 0, {}};      // same clip again
+    for (int frame = 0; frame < 5; ++frame) {
+        for (VoiceState& v : voices)
+            v.time += 1.0f / 60;
+        device->Update(voices, {0, 0, 0});
+    }
+    EXPECT_EQ(device->VoiceCount(), 4u);
+    EXPECT_EQ(device->BufferCount(), 3u) << "one buffer per clip";
+
+    // Replayed, resumed, one voice gone, and the surround clip let go of entirely.
+    voices[0].playId = 20;
+    voices[0].time = 0;
+    voices[2].playing = true;
+    voices.pop_back();
+    device->Update(voices, {1, 0, 0});
+    EXPECT_EQ(device->VoiceCount(), 3u);
+    voices.erase(voices.begin() + 2);
+    surround.reset();
+    device->Update(voices, {1, 0, 0});
+    EXPECT_EQ(device->VoiceCount(), 2u);
+    EXPECT_EQ(device->BufferCount(), 2u);
+
+    device->Update({}, {});
+    EXPECT_EQ(device->VoiceCount(), 0u);
+}
+
+} // namespace
+} // namespace engine::testing
