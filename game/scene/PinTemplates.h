@@ -11,8 +11,9 @@ namespace game::scene {
 inline constexpr int kPinsLayer = 8;
 inline constexpr const char* kPinsLayerName = "Pins";
 
-// The pin of one kind: body, kind ring, owner marker, points label, crown and collider.
-// One template per kind, made once.
+// The pin of one kind: body, kind ring, owner marker, points label, crown, collider and the
+// fight it plays when attacked (a guard for enemies, a castle for enemy-add pins, a flag for
+// multipliers). One template per kind, made once.
 const std::shared_ptr<engine::Template>& PinTemplate(PinType type);
 
 } // namespace game::scene

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,8 +62,8 @@ Level TwoPins(AttackWorld& world, PinType type, int score, int points, bool crow
     return level;
 }
 
-const char* Name(PinType type) {
-    return PinTypeName(type).data();
+std::string Name(PinType type) {
+    return std::string(PinTypeName(type));
 }
 
 TEST(AttackFlowTest, EachKindMovesThePointsByItsRule) {
@@ -84,7 +83,7 @@ TEST(AttackFlowTest, EachKindMovesThePointsByItsRule) {
         {PinType::Neutral, 4, 6, true, 10, 0, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(Name(c.type)) + " " + std::to_string(c.score) + " against " +
+        SCOPED_TRACE(Name(c.type) + " " + std::to_string(c.score) + " against " +
                      std::to_string(c.points));
         AttackWorld world;
         const Level level = TwoPins(world, c.type, c.score, c.points);
@@ -122,14 +121,14 @@ TEST(AttackFlowTest, AWonPinChangesHandsAfterThePointsStepAndBeforeTheOutcome) {
         AttackWorld world;
         const Level level = TwoPins(world, c.type, c.score, c.points);
 
-        int framesBefore = 0, framesAfter = 0;
+        int framesBefore = 0; // of the fight, before the owner changed
         ASSERT_TRUE(world.AttackOver(level.from, level.to, 10, [&] {
             if (world.hub.attacked.empty() || !world.hub.captured.empty())
                 return;
             const std::int64_t elapsed = world.Clock().RealTimeNs() - world.hub.attacked[0].realNs;
             const bool changed = level.to->OwnerType() == PinOwnerType::HeroCurrent;
             EXPECT_EQ(changed, elapsed >= c.ownerMs * kMsNs) << elapsed / kMsNs << " ms";
-            ++(changed ? framesAfter : framesBefore);
+            framesBefore += changed ? 0 : 1;
         }));
         EXPECT_EQ(world.hub.attacked[0].toOwner, PinOwnerType::Foreign);
         EXPECT_GT(framesBefore, 0);
@@ -159,7 +158,7 @@ TEST(AttackFlowTest, ALostFightThrowsTheHeroWhereItStoodAndTakesNoCrown) {
         EXPECT_FALSE(outcome.captured);
         EXPECT_EQ(outcome.savedCrowns, 0);
         EXPECT_EQ(outcome.owner, PinOwnerType::Foreign);
-        // The departure pin left the hero's hands as current pin, not as conquered one.
+        // From the connection on, the departure pin is conquered but no longer the current one.
         EXPECT_EQ(world.hub.connected[0].fromOwner, PinOwnerType::Hero);
         EXPECT_EQ(level.from->OwnerType(), PinOwnerType::Hero);
 
@@ -211,7 +210,7 @@ TEST(AttackFlowTest, AWonFightShowsOnThePin) {
             EXPECT_EQ(played, (std::set<std::string>{"Punch"}));
             Character* guard = Guard(level.to);
             ASSERT_TRUE(AttackWorld::Thrown(*guard));
-            // Knocked away from the hero and upward.
+            // Knocked away from the hero.
             const Vec3 v = guard->Owner().GetComponentInChildren<engine::RigidBody>()->Velocity();
             EXPECT_GT(Vec3::Dot(v, level.to->Position() - heroStart), 0.0f);
             break;
@@ -302,18 +301,19 @@ TEST(AttackFlowTest, AWonCrownedPinAddsOneSavedCrownBeforeTheOutcome) {
 }
 
 TEST(AttackFlowTest, TheRunRidesTheLinksInOrderToTheAttackSpotThenStepsOntoTheWonPin) {
+    // What the hero stops short of: the guard, the castle, or nothing (it runs onto the pin).
+    enum class Mark { None, Guard, Castle };
     const struct {
         const char* name;
         PinType type;
         Vec3 at;
-        // What the hero attacks from: the guard, the castle, or the pin itself.
-        const char* mark;
+        Mark mark;
     } cases[] = {
-        {"neutral", PinType::Neutral, kTarget, nullptr},
-        {"multiplier", PinType::MultX2, kTarget, nullptr},
-        {"enemy", PinType::Enemy, kTarget, "Guard"},
-        {"raised enemy", PinType::Enemy, kTarget + Vec3{0, 0.4f, 0}, "Guard"},
-        {"castle", PinType::EnemyAdd, kTarget, "CastleView/Castle"},
+        {"neutral", PinType::Neutral, kTarget, Mark::None},
+        {"multiplier", PinType::MultX2, kTarget, Mark::None},
+        {"enemy", PinType::Enemy, kTarget, Mark::Guard},
+        {"raised enemy", PinType::Enemy, kTarget + Vec3{0, 0.4f, 0}, Mark::Guard},
+        {"castle", PinType::EnemyAdd, kTarget, Mark::Castle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,12 +324,9 @@ TEST(AttackFlowTest, TheRunRidesTheLinksInOrderToTheAttackSpotThenStepsOntoTheWo
         // hero; either way on the trace plane.
         const Vec3 start = world.HeroAt();
         Vec3 spot = level.to->Position();
-        if (c.mark) {
-            const std::string mark = c.mark;
-            engine::Transform* node = Child(level.to, mark.substr(0, mark.find('/')).c_str());
-            if (mark.find('/') != std::string::npos)
-                node = node->Find(mark.substr(mark.find('/') + 1));
-            const Vec3 e = node->Position();
+        if (c.mark != Mark::None) {
+            const Vec3 e = c.mark == Mark::Guard ? Guard(level.to)->GetTransform().Position()
+                                                 : Castle(level.to).GetTransform().Position();
             spot = e - (e - start).Normalized() * 0.5f;
         }
         spot.y = kTraceY;
