@@ -41,18 +41,28 @@ constexpr float kHeadSize = 0.3f; // the top of the head is the figure's height:
 struct Channel {
     const char* path;
     AnimatedProperty property;
+    Vec3 rest;
 };
 
-// Every node and property a figure clip drives. A clip that leaves one out holds it at rest, so
-// no state inherits a limb from the one before it.
-constexpr std::array<Channel, 7> kChannels{{
-    {"Body", AnimatedProperty::LocalPosition},
-    {"Body", AnimatedProperty::LocalEuler},
-    {"Body/Head", AnimatedProperty::LocalEuler},
-    {"Body/ArmL", AnimatedProperty::LocalEuler},
-    {"Body/ArmR", AnimatedProperty::LocalEuler},
-    {"Body/LegL", AnimatedProperty::LocalEuler},
-    {"Body/LegR", AnimatedProperty::LocalEuler},
+// Every node and property a figure clip drives, with its rest value. A clip that leaves one out
+// holds it at rest, so no state inherits a limb from the one before it. The parts' positions
+// and the torso's turn are never keyed, but a ragdoll moves them: held at rest here, every
+// state stands a fallen figure up again.
+constexpr std::array<Channel, 14> kChannels{{
+    {"Body", AnimatedProperty::LocalPosition, {}},
+    {"Body", AnimatedProperty::LocalEuler, {}},
+    {"Body/Torso", AnimatedProperty::LocalPosition, kTorsoCenter},
+    {"Body/Torso", AnimatedProperty::LocalEuler, {}},
+    {"Body/Head", AnimatedProperty::LocalPosition, {0, kNeckHeight, 0}},
+    {"Body/Head", AnimatedProperty::LocalEuler, {}},
+    {"Body/ArmL", AnimatedProperty::LocalPosition, {-kShoulderSide, kShoulderHeight, 0}},
+    {"Body/ArmL", AnimatedProperty::LocalEuler, {}},
+    {"Body/ArmR", AnimatedProperty::LocalPosition, {kShoulderSide, kShoulderHeight, 0}},
+    {"Body/ArmR", AnimatedProperty::LocalEuler, {}},
+    {"Body/LegL", AnimatedProperty::LocalPosition, {-kHipSide, kHipHeight, 0}},
+    {"Body/LegL", AnimatedProperty::LocalEuler, {}},
+    {"Body/LegR", AnimatedProperty::LocalPosition, {kHipSide, kHipHeight, 0}},
+    {"Body/LegR", AnimatedProperty::LocalEuler, {}},
 }};
 
 // Angles in degrees. The figure faces +Z with +X on its right: a negative x swings a limb
@@ -84,7 +94,7 @@ public:
             for (const auto& track : clip_.tracks)
                 keyed = keyed || (track.path == channel.path && track.property == channel.property);
             if (!keyed)
-                clip_.tracks.push_back({channel.path, channel.property, {{0, Vec3{}}}});
+                clip_.tracks.push_back({channel.path, channel.property, {{0, channel.rest}}});
         }
         return std::make_shared<const AnimationClip>(std::move(clip_));
     }

@@ -27,6 +27,11 @@ void ConfirmPopup::Close(bool result) {
 
 void ConfirmPopup::OnFirstActive() {
     screen_base::OnFirstActive();
+    WarnIfMissing(static_cast<bool>(_text), "ConfirmPopup", "_text", "the question is not shown");
+    WarnIfMissing(static_cast<bool>(_yesButton), "ConfirmPopup", "_yesButton",
+                  "it cannot be answered yes");
+    WarnIfMissing(static_cast<bool>(_noButton), "ConfirmPopup", "_noButton",
+                  "it cannot be answered no");
     Appeared();
     engine::Handle<ConfirmPopup> self = this;
     m_yes_binding.Bind(_yesButton.Get(), [self] {

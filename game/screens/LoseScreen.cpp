@@ -12,6 +12,8 @@ void LoseScreen::Create(WhateverType callback) {
 
 void LoseScreen::OnFirstActive() {
     screen_base::OnFirstActive();
+    WarnIfMissing(static_cast<bool>(_animator), "LoseScreen", "_animator",
+                  "the lose animation does not play");
     Appeared();
     if (engine::Animator* animator = _animator.Get())
         animator->Play("LoseAnim");

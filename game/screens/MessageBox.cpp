@@ -42,6 +42,9 @@ void MessageBox::Delete() {
 
 void MessageBox::OnFirstActive() {
     screen_base::OnFirstActive();
+    WarnIfMissing(static_cast<bool>(_text), "MessageBox", "_text", "its lines are not shown");
+    WarnIfMissing(static_cast<bool>(_closeButton), "MessageBox", "_closeButton",
+                  "it cannot be closed");
     Appeared();
     engine::Handle<MessageBox> self = this;
     m_close_binding.Bind(_closeButton.Get(), [self] {

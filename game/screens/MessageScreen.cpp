@@ -34,6 +34,9 @@ void MessageScreen::Init(std::string str) {
 
 void MessageScreen::OnFirstActive() {
     screen_base::OnFirstActive();
+    WarnIfMissing(static_cast<bool>(_text), "MessageScreen", "_text", "the message is not shown");
+    WarnIfMissing(static_cast<bool>(_closeButton), "MessageScreen", "_closeButton",
+                  "it cannot be closed");
     AnimateAppear();
     engine::Handle<MessageScreen> self = this;
     m_close_binding.Bind(_closeButton.Get(), [self] {

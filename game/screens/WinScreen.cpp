@@ -17,6 +17,8 @@ void WinScreen::Init(int score) {
 
 void WinScreen::OnFirstActive() {
     screen_base::OnFirstActive();
+    WarnIfMissing(static_cast<bool>(_closeButton), "WinScreen", "_closeButton",
+                  "it cannot be closed");
     Appeared();
     engine::Handle<WinScreen> self = this;
     m_close_binding.Bind(_closeButton.Get(), [self] {

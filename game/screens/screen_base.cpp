@@ -2,12 +2,14 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/ShowHideExtention.h"
 #include "game/util/Helper.h"
 
 #include <algorithm>
+#include <string>
 
 namespace game {
 
@@ -17,7 +19,9 @@ void screen_base::OnFirstActive() {
     h = 1000;
     ++m_screens_num;
     m_counted = true;
-    AddScreen(this);
+    // Closed before it ever showed: it is on its way out and must not push the others aside.
+    if (!m_sliding_out)
+        AddScreen(this);
 }
 
 void screen_base::OnDestroyed() {
@@ -99,6 +103,8 @@ void screen_base::Close() {
 }
 
 void screen_base::AnimateAppear() {
+    if (m_sliding_out)
+        return; // replacing the slide out would keep the screen for good
     b_pause = true;
     ShowHideExtention::AnimateHide(&Owner(), true);
     ShowHideExtention::AnimateShow(&Owner(), false);
@@ -113,16 +119,20 @@ void screen_base::AnimateAppear() {
 }
 
 bool screen_base::AnimateDisappear(bool forced) {
+    if (m_sliding_out)
+        return true; // already on its way out
     if (!m_body || b_hided) {
         Delete();
         return true;
     }
     b_pause = true;
+    m_sliding_out = true;
     ShowHideExtention::AnimateHide(&Owner(), false);
     pos1 = m_start_pos;
     pos2 = m_start_pos + engine::Vec3{h, 0, 0};
     Slide(&screen_base::Delete);
-    if (!forced)
+    // One that never entered the stack (closed before its first activation) leaves it alone.
+    if (!forced && GetScreenId(this) >= 0)
         DeleteScreen(this);
     return true;
 }
@@ -177,6 +187,14 @@ void screen_base::Delete() {
         scene.Destroy(&Owner());
     CallCallback();
     b_deleted = true;
+}
+
+void screen_base::WarnIfMissing(bool present, std::string_view screen, std::string_view field,
+                                std::string_view consequence) const {
+    if (present)
+        return;
+    engine::Log::Warning(std::string(screen) + " on \"" + Owner().Name() + "\" has no " +
+                         std::string(field) + "; " + std::string(consequence));
 }
 
 void screen_base::SetActive() {

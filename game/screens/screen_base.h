@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -87,6 +88,10 @@ protected:
     // first, then appear.
     void OnFirstActive() override;
     void OnDestroyed() override;
+    // A designer reference the screen cannot do without: when it is missing, says which one
+    // and what the player loses, instead of leaving a screen that silently cannot be used.
+    void WarnIfMissing(bool present, std::string_view screen, std::string_view field,
+                       std::string_view consequence) const;
 
 private:
     // Puts the body at pos1 and slides it to pos2, replacing a slide still running; `done`
@@ -97,6 +102,7 @@ private:
     std::shared_ptr<engine::Tween> m_slide;
     bool m_counted = false;
     bool m_delete_started = false;
+    bool m_sliding_out = false; // the slide out has begun: the screen is leaving for good
 };
 
 } // namespace game

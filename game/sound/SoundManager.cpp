@@ -446,6 +446,8 @@ void SoundManager::StartMusic(const std::string& name) {
     _currentMusicName = name;
     // A missing track is still set up: it plays silent.
     auto clip = engine::AudioClips::Load(std::string(kSoundsFolder) + kMusicFolder + name);
+    if (!clip)
+        engine::Log::Warning("Music not loaded: " + name);
     engine::SceneObject* object = GetScene().CreateObject("Music: " + name, &GetTransform());
     auto* source = object->AddComponent<engine::AudioSource>();
     source->output = _settings->MusicAudioMixerGroup;

@@ -6,6 +6,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/scene/SceneBuild.h"
+#include "game/sound/SoundManager.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 
@@ -17,7 +18,8 @@
 namespace engine::testing {
 
 // A runtime over a fresh data folder (saved values and logs start empty), a fixed random
-// sequence and a captured log. Objects made with Make get their designer values before their
+// sequence, a captured log and a sound service not yet set up (the one of an earlier world
+// went with its runtime). Objects made with Make get their designer values before their
 // components first run, as template copies do.
 class GameWorld {
 public:
@@ -25,6 +27,7 @@ public:
         DataFolder::Set(folder_.path());
         KeyValueStore::OpenGlobal(folder_.path());
         Random::Seed(12345);
+        game::SoundManager::ResetForTests();
     }
     ~GameWorld() { DataFolder::Set({}); }
     GameWorld(const GameWorld&) = delete;

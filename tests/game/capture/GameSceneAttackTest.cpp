@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -22,12 +23,12 @@
 #include "game/level/PinPoint.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/PinTemplates.h"
-#include "game/sound/SoundManager.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,18 @@ struct Outcomes {
 class GameSceneAttackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The sound service of an earlier test's game ended with its runtime; this game makes
-        // its own.
-        SoundManager::ResetForTests();
+        // The game as shipped: its music and sounds come from the content folder.
+        previousContent_ = engine::Resources::ContentRoot();
+        engine::Resources::SetContentRoot(PB_SOURCE_CONTENT_DIR);
         world.runtime().GetInput().SetSource(&pointer);
         RegisterGameScenes();
         world.runtime().LoadScene("Game");
         world.Step();
     }
-    void TearDown() override { engine::SceneRegistry::Clear(); }
+    void TearDown() override {
+        engine::SceneRegistry::Clear();
+        engine::Resources::SetContentRoot(previousContent_);
+    }
 
     PinPoint* AddPin(PinType type, engine::Vec3 at, int points) {
         engine::Transform* pins = &world.scene().Find("Pins")->GetTransform();
@@ -70,6 +74,7 @@ protected:
         return {s.x, s.y};
     }
 
+    std::filesystem::path previousContent_;
     engine::testing::GameWorld world;
     engine::ScriptedInput pointer;
     SharedPinList level = std::make_shared<PinList>();

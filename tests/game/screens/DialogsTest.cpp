@@ -251,6 +251,70 @@ TEST_F(DialogsTest, TheMessageBoxCollectsLinesUntilItCloses) {
     EXPECT_EQ(Top(), next);
 }
 
+// The button flies up into place while the message screen slides in, and drops back to its
+// hidden place while the screen slides out.
+TEST_F(DialogsTest, TheMessageScreensButtonFliesInAndOutWithTheScreen) {
+    MessageScreen* message = MessageScreen::Create("Hello", Record("message"));
+    ASSERT_NE(message, nullptr);
+    Handle<MessageScreen> handle = message;
+    engine::Transform& button = message->_closeButton->GetTransform();
+    const engine::Vec3 rest = button.LocalPosition();
+    const engine::Vec3 hidden = Helper::getChildObject(message->Owner(), "CloseButtonHidden", true)
+                                    ->GetTransform()
+                                    .LocalPosition();
+    ASSERT_LT(hidden.y, rest.y);
+
+    world.Step();
+    EXPECT_LT(button.LocalPosition().y, (rest.y + hidden.y) / 2) << "starts from below";
+    FinishSlides();
+    EXPECT_EQ(button.LocalPosition(), rest);
+
+    message->Close();
+    world.StepSeconds(0.4); // the button's drop is shorter than the screen's slide
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(button.LocalPosition(), hidden);
+    FinishSlides();
+    EXPECT_THAT(calls, ElementsAre("message"));
+}
+
+// A screen whose designer references are missing says which ones: otherwise it would just sit
+// there, with nothing to close or answer it.
+TEST_F(DialogsTest, AScreenWithoutItsDesignerReferencesSaysWhichAreMissing) {
+    const struct {
+        const char* screen;
+        std::function<screen_base*()> make;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"WinScreen", [this] { return world.Make<WinScreen>("Bare"); }, {"_closeButton"}},
+        {"LoseScreen", [this] { return world.Make<LoseScreen>("Bare"); }, {"_animator"}},
+        {"MessageScreen",
+         [this] { return world.Make<MessageScreen>("Bare"); },
+         {"_text", "_closeButton"}},
+        {"ConfirmPopup",
+         [this] { return world.Make<ConfirmPopup>("Bare"); },
+         {"_text", "_yesButton", "_noButton"}},
+        {"MessageBox",
+         [this] { return world.Make<MessageBox>("Bare"); },
+         {"_text", "_closeButton"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        world.log().Clear();
+        Handle<screen_base> screen = c.make();
+        world.Step();
+        const std::vector<std::string> warnings = world.log().Of(engine::LogType::Warning);
+        ASSERT_EQ(warnings.size(), c.fields.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find(std::string(c.screen) + " on \"Bare\" has no " +
+                                       c.fields[i] + "; "),
+                      std::string::npos)
+                << warnings[i];
+        }
+        world.scene().Destroy(&screen->Owner());
+        world.Step();
+    }
+}
+
 TEST_F(DialogsTest, AMissingTemplateMakesNothingAndSaysWhichOne) {
     engine::Resources::Clear();
     const struct {

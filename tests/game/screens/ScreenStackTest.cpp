@@ -209,6 +209,38 @@ TEST_F(ScreenStackTest, CloseIsIgnoredWhileTheScreenSlidesInAndAcceptedOnceItApp
     EXPECT_EQ(screen_base::m_screens_num, 0);
 }
 
+// Closed in the frame it was made, before its first activation: it still leaves and calls
+// back, and neither pushes aside nor slides again the screens already open.
+TEST_F(ScreenStackTest, AScreenClosedBeforeItsFirstActivationLeavesTheStackAlone) {
+    for (bool slideIn : {false, true}) {
+        SCOPED_TRACE(slideIn ? "slides in" : "appears at once");
+        closed.clear();
+        Handle<PlainScreen> v = Open("V", {.vip = true});
+        Handle<PlainScreen> early = world.Make<PlainScreen>("E", [&](PlainScreen& s) {
+            s.m_body = world.scene().CreateObject("Body", &s.GetTransform()); // designer-set
+            s.slideIn = slideIn;
+            s.SetCallback([this] { closed.push_back("E"); });
+        });
+        early->Close();
+        EXPECT_EQ(BodyPos(v), (Vec3{0, 0, 0})) << "not slid in again";
+
+        world.Step(); // its first activation
+        EXPECT_THAT(Stack(), ElementsAre(v.Get()));
+        early->Close(); // still leaving: nothing starts over
+        FinishSlides();
+        EXPECT_THAT(closed, ElementsAre("E"));
+        EXPECT_FALSE(early);
+        EXPECT_TRUE(v->Owner().ActiveSelf());
+        EXPECT_EQ(BodyPos(v), (Vec3{0, 0, 0}));
+        EXPECT_FALSE(v->b_pause);
+        EXPECT_EQ(screen_base::m_screens_num, 1);
+
+        v->Close();
+        FinishSlides();
+        EXPECT_THAT(Stack(), IsEmpty());
+    }
+}
+
 TEST_F(ScreenStackTest, AfterHideCloseDeletesAtOnceAndTheScreenBelowStaysHidden) {
     Handle<PlainScreen> v = Open("V", {.vip = true});
     Handle<PlainScreen> s = Open("S");

@@ -3,6 +3,7 @@
 #include "engine/ui/Slider.h"
 #include "game/core/ButtonRestart.h"
 #include "game/core/ButtonSoftRestart.h"
+#include "game/core/Stage.h"
 #include "game/ui/MusicButtons.h"
 #include "game/ui/MusicSliderInit.h"
 #include "game/ui/SoundSliderInit.h"
@@ -113,31 +114,47 @@ TEST(SoundControlsTest, ASliderInitWithoutASliderSaysSo) {
               1);
 }
 
-// The restart buttons sound "Tap" when pressed; the sound carries on through the reload.
-// Their Click, for scene bindings, is silent.
-TEST(SoundControlsTest, RestartButtonsPlayTap) {
+// The restart buttons sound "Tap" when pressed, then restart: the full one reloads the scene
+// (the sound carries on through the reload), the soft one abandons the run in place. Their
+// Click, for scene bindings, restarts the same way without the sound.
+TEST(SoundControlsTest, RestartButtonsPlayTapThenRestart) {
     struct Case {
         const char* name;
+        bool reloads;
         std::function<void(engine::SceneObject&)> add;
         std::function<void(engine::SceneObject&)> click;
     };
     const Case cases[] = {
-        {"restart", [](engine::SceneObject& o) { o.AddComponent<ButtonRestart>(); },
+        {"restart", true, [](engine::SceneObject& o) { o.AddComponent<ButtonRestart>(); },
          [](engine::SceneObject& o) { o.GetComponent<ButtonRestart>()->Click(); }},
-        {"soft restart", [](engine::SceneObject& o) { o.AddComponent<ButtonSoftRestart>(); },
+        {"soft restart", false, [](engine::SceneObject& o) { o.AddComponent<ButtonSoftRestart>(); },
          [](engine::SceneObject& o) { o.GetComponent<ButtonSoftRestart>()->Click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SoundWorld world;
         world.RegisterPreloaded({MakeClip("Tap", 1.0f)});
+        int builds = 0;
         engine::SceneRegistry::Register("Controls", [&](engine::Scene& scene) {
+            ++builds;
+            scene.CreateObject("Stage")->AddComponent<Stage>();
             engine::SceneObject* object = scene.CreateObject("Control");
             object->AddComponent<engine::Button>();
             c.add(*object);
         });
         world.runtime().LoadScene("Controls");
         world.Step();
+        ASSERT_EQ(builds, 1);
+        auto restarted = [&](int expectedBuilds) {
+            if (c.reloads)
+                return builds == expectedBuilds;
+            Stage* stage = Stage::Instance.Get();
+            const bool lost = stage && stage->State() == StageState::Lose;
+            if (stage)
+                stage->SetState(StageState::Game); // ready for the next press
+            return builds == 1 && lost;
+        };
+        Stage::Instance->SetState(StageState::Game);
 
         ASSERT_TRUE(world.scene().FindComponent<engine::Button>()->Click());
         ASSERT_EQ(world.manager().Sounds().size(), 1u);
@@ -145,11 +162,13 @@ TEST(SoundControlsTest, RestartButtonsPlayTap) {
         EXPECT_EQ(tap->Name, "Tap");
         EXPECT_FALSE(tap->Source->ignoreListenerPause) << "pausable";
         world.Step(2);
+        EXPECT_TRUE(restarted(2));
         EXPECT_TRUE(tap->IsValid && tap->Source->IsPlaying());
 
-        c.click(world.scene().Find("Control")->GetTransform().Owner());
+        c.click(*world.scene().Find("Control"));
         world.Step();
-        EXPECT_EQ(world.manager().Sounds().size(), 1u);
+        EXPECT_TRUE(restarted(3));
+        EXPECT_EQ(world.manager().Sounds().size(), 1u) << "Click is silent";
         EXPECT_EQ(world.log().Count(LogType::Exception), 0);
         engine::SceneRegistry::Clear();
     }

@@ -84,11 +84,15 @@ TEST(SoundPlaybackTest, FinishedEffectsAreRemovedOnePerFrame) {
     EXPECT_FALSE(a->Source->IsPlaying());
 
     std::vector<std::size_t> counts;
+    std::vector<std::string> left; // which of the finished ones are still there
     for (int i = 0; i < 4; ++i) {
         world.Step();
         counts.push_back(world.manager().Sounds().size());
+        left.push_back(std::string(a->IsValid ? "a" : "") + (b->IsValid ? "b" : "") +
+                       (c->IsValid ? "c" : ""));
     }
     EXPECT_EQ(counts, (std::vector<std::size_t>{3, 2, 1, 1}));
+    EXPECT_EQ(left, (std::vector<std::string>{"bc", "c", "", ""}));
     EXPECT_FALSE(a->IsValid);
     EXPECT_FALSE(b->IsValid);
     EXPECT_FALSE(c->IsValid);
