@@ -8,6 +8,7 @@
 #include "game/hero/Hero.h"
 
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -19,7 +20,11 @@ constexpr float kStopShort = 0.5f;
 
 int Milliseconds(float seconds) {
     const float ms = seconds * 1000.0f;
-    return std::isfinite(ms) && ms > 0 ? static_cast<int>(ms) : 0;
+    if (!(ms > 0)) // negative or not a number: no wait
+        return 0;
+    // Beyond the range of int the conversion would be undefined: the longest wait instead.
+    constexpr float kMost = static_cast<float>(std::numeric_limits<int>::max());
+    return ms >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
 // The unit vector from `from` to `to`; zero when they (nearly) coincide.
@@ -51,15 +56,13 @@ engine::Task<> AttackAnimationCastle::Animate(Hero* hero, bool ifCanWin,
         onStartScoreCount(kScoreCountTime);
 
     co_await engine::Delay(wait);
+    // Whatever is missing is skipped, but the assault keeps its length, which the points step
+    // relies on to hand the pin over before the outcome is announced.
     if (ifCanWin) {
-        if (!castle)
-            co_return;
         // Only the direction counts: the debris speed is the emitter's own.
-        castle->Kill(engine::Vec3{d.x, 0, d.z});
-    } else {
-        Character* body = attacker ? attacker->Character() : nullptr;
-        if (!body)
-            co_return;
+        if (castle)
+            castle->Kill(engine::Vec3{d.x, 0, d.z});
+    } else if (Character* body = attacker ? attacker->Character() : nullptr) {
         body->Kill(engine::Vec3{-d.x, 0.6f, -d.z} * kick);
     }
     co_await engine::Delay(kAfterBlowMs);

@@ -8,6 +8,7 @@
 #include "game/level/PinPoint.h"
 
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -19,7 +20,11 @@ constexpr float kStopShort = 0.5f;
 
 int Milliseconds(float seconds) {
     const float ms = seconds * 1000.0f;
-    return std::isfinite(ms) && ms > 0 ? static_cast<int>(ms) : 0;
+    if (!(ms > 0)) // negative or not a number: no wait
+        return 0;
+    // Beyond the range of int the conversion would be undefined: the longest wait instead.
+    constexpr float kMost = static_cast<float>(std::numeric_limits<int>::max());
+    return ms >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
 // The unit vector from `from` to `to`; zero when they (nearly) coincide.
@@ -57,16 +62,15 @@ engine::Task<> AttackAnimationEnemy::Animate(Hero* hero, bool ifCanWin,
         onStartScoreCount(kScoreCountTime);
 
     co_await engine::Delay(wait);
+    // A figure that is missing is not thrown, but the crown still goes to the hero (the won
+    // fight counts it) and the fight keeps its length, which the points step relies on to hand
+    // the pin over before the outcome is announced.
     if (ifCanWin) {
-        if (!enemy)
-            co_return;
         if (pin)
             pin->TakeCrownAnimation();
-        enemy->Kill(engine::Vec3{d.x, 1.6f, d.z} * kick);
-    } else {
-        Character* body = attacker ? attacker->Character() : nullptr;
-        if (!body)
-            co_return;
+        if (enemy)
+            enemy->Kill(engine::Vec3{d.x, 1.6f, d.z} * kick);
+    } else if (Character* body = attacker ? attacker->Character() : nullptr) {
         body->Kill(engine::Vec3{-d.x, 0.6f, -d.z} * kick);
     }
     co_await engine::Delay(kAfterBlowMs);

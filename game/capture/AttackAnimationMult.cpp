@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -13,7 +14,11 @@ namespace {
 // Whole milliseconds, truncated; nothing to wait for a negative or undefined time.
 int Milliseconds(float seconds) {
     const float ms = seconds * 1000.0f;
-    return std::isfinite(ms) && ms > 0 ? static_cast<int>(ms) : 0;
+    if (!(ms > 0)) // negative or not a number: no wait
+        return 0;
+    // Beyond the range of int the conversion would be undefined: the longest wait instead.
+    constexpr float kMost = static_cast<float>(std::numeric_limits<int>::max());
+    return ms >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
 } // namespace

@@ -64,14 +64,20 @@ public:
     // is no such template.
     static engine::SceneObject* CreateFromResources(std::string_view str);
     // One at a time: none when an active object with a T already exists; otherwise the T of a
-    // new copy (none if the copy has none).
+    // new copy (none if the copy has none). One already on its way out (destroyed at the end of
+    // this frame) does not count, so a screen's close callback can open the next of its kind.
     template <class T> static T* CreateFromResourcesOnce(std::string_view str) {
         engine::Scene* scene = engine::Scene::Current();
-        if (!scene || scene->FindComponent<T>())
+        if (!scene)
             return nullptr;
+        for (T* existing : scene->FindComponents<T>())
+            if (!IsLeaving(existing->Owner()))
+                return nullptr;
         engine::SceneObject* copy = CreateFromResources(str);
         return copy ? copy->GetComponent<T>() : nullptr;
     }
+    // True when `object` or an ancestor is to be destroyed at the end of the frame.
+    static bool IsLeaving(const engine::SceneObject& object);
     // (width, height) of the screen in pixels.
     static std::pair<int, int> GetScreenSize();
 };

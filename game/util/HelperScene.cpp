@@ -1,5 +1,6 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/util/Helper.h"
@@ -24,6 +25,13 @@ engine::SceneObject* Helper::CreateFromResources(std::string_view str) {
         return nullptr;
     }
     return tmpl->Instantiate();
+}
+
+bool Helper::IsLeaving(const engine::SceneObject& object) {
+    for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (t->Owner().IsDestroyScheduled())
+            return true;
+    return false;
 }
 
 std::pair<int, int> Helper::GetScreenSize() {

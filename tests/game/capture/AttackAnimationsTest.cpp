@@ -93,6 +93,42 @@ TEST_F(AttackTest, MultCountsOverTheWholeAnimationAndTakesTheFlagDown) {
     EXPECT_EQ(hero.Playing(), ""); // no animation asked of the hero
 }
 
+TEST_F(AttackTest, AnAnimationTimeBeyondTheWaitRangeWaitsTheLongestRatherThanNotAtAll) {
+    constexpr float kHuge = 1.0e7f; // 10^10 ms: more than an int holds
+    struct Case {
+        const char* what;
+        std::function<IAttackAnimation*()> make;
+    };
+    const Case cases[] = {
+        {"neutral",
+         [&] {
+             return world.Make<AttackAnimationNeutral>(
+                 "Neutral", [](AttackAnimationNeutral& a) { a._animTime = kHuge; });
+         }},
+        {"mult",
+         [&] {
+             return world.Make<AttackAnimationMult>(
+                 "Mult", [](AttackAnimationMult& a) { a._animTime = kHuge; });
+         }},
+        {"enemy",
+         [&] {
+             return world.Make<AttackAnimationEnemy>(
+                 "Enemy", [](AttackAnimationEnemy& a) { a._animTime = kHuge; });
+         }},
+        {"castle",
+         [&] {
+             return world.Make<AttackAnimationCastle>(
+                 "Castle", [](AttackAnimationCastle& a) { a._animTime = kHuge; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Task<> task = c.make()->Animate(hero.hero, true, {});
+        world.Advance(1000);
+        EXPECT_FALSE(task.IsCompleted());
+    }
+}
+
 class EnemyAttackTest : public AttackTest {
 protected:
     PinPoint* pin = nullptr;
@@ -198,23 +234,46 @@ TEST_F(EnemyAttackTest, EnemyOnTheHeroItselfIsKnockedStraightUp) {
     EXPECT_TRUE(task.IsCompleted());
 }
 
-TEST_F(EnemyAttackTest, FigureGoneDuringTheFightEndsItQuietly) {
+// A figure that is missing is not thrown; the won crown still goes to the hero, and the fight
+// keeps its length, so the points step still hands the pin over before the outcome.
+TEST_F(EnemyAttackTest, FigureMissingOrGoneSkipsItsThrowButNotTheCrownOrTheLength) {
     struct Case {
+        const char* what;
         bool won;
-        bool heroGoes; // else the enemy goes
+        bool heroGoes;     // else the enemy goes
+        bool withoutGuard; // the pin was made with no enemy at all
     };
-    // The hero goes last: it is the same hero for both.
-    for (const Case& c : {Case{true, false}, Case{false, true}}) {
-        SCOPED_TRACE(c.won);
+    // The hero goes last: it is the same hero for every case.
+    const Case cases[] = {{"no guard on the pin", true, false, true},
+                          {"the guard goes", true, false, false},
+                          {"the hero goes", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Build(kPinAt, true);
+        const engine::Handle<SceneObject> guard(enemy.root);
+        if (c.withoutGuard)
+            anim->_enemy = nullptr;
+        anim->_animTime = 0.1f; // the shortest a fight may be
         engine::Task<> task = anim->Animate(hero.hero, c.won, {});
-        world.Advance(200);
-        world.scene().DestroyImmediate(c.heroGoes ? hero.root : enemy.root);
-        world.Advance(200);
+        world.Advance(50);
+        if (!c.withoutGuard)
+            world.scene().DestroyImmediate(c.heroGoes ? hero.root : enemy.root);
+        world.Advance(240);
+        EXPECT_FALSE(task.IsCompleted()) << "shorter than the points step";
+        world.Advance(10);
         EXPECT_TRUE(task.IsCompleted());
         EXPECT_FALSE(task.IsFaulted());
         EXPECT_EQ(world.log().Count(engine::LogType::Exception), 0);
-        EXPECT_EQ(crown->GetTransform().Parent(), &pin->GetTransform()); // no crown moved
+        if (c.won) {
+            ASSERT_EQ(hero.crowns->Crowns().size(), 1u);
+            EXPECT_EQ(hero.crowns->Crowns()[0], crown);
+            hero.crowns->Free();
+        } else {
+            EXPECT_EQ(crown->GetTransform().Parent(), &pin->GetTransform()); // no crown moved
+        }
+        world.scene().DestroyImmediate(&pin->Owner());
+        if (guard)
+            world.scene().DestroyImmediate(guard.Get());
     }
 }
 
@@ -282,6 +341,19 @@ TEST_F(CastleAttackTest, LostAssaultThrowsTheHeroWithoutAPunch) {
     EXPECT_EQ(debris->TotalEmitted(), 0u);
     world.Advance(200);
     EXPECT_TRUE(task.IsCompleted());
+}
+
+TEST_F(CastleAttackTest, AssaultWithoutACastleKeepsItsLength) {
+    anim->_castleController = nullptr;
+    anim->_animTime = 0.1f;
+    ExpectNear(anim->GetAnimationPosition(hero.hero), anim->GetTransform().Position());
+    engine::Task<> task = anim->Animate(hero.hero, true, {});
+    world.Advance(290);
+    EXPECT_FALSE(task.IsCompleted()) << "shorter than the points step";
+    world.Advance(10);
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(castle->Owner().ActiveSelf());
+    EXPECT_FALSE(hero.Thrown());
 }
 
 TEST_F(CastleAttackTest, KillWithoutDirectionLeavesTheEmitterAsItWas) {

@@ -43,8 +43,8 @@ TEST_F(FigureLifeTest, ARevivedFigureStandsInTheSamePoseAsOneThatNeverFell) {
     standing->Resurect(there + Vec3{0, 0, 4});
     StepSeconds(1.5); // "Happy" played through: both hold its last pose
 
-    const engine::Transform& a = fallen->GetTransform().Find("Body")->Owner().GetTransform();
-    const engine::Transform& b = standing->GetTransform().Find("Body")->Owner().GetTransform();
+    const engine::Transform& a = *fallen->GetTransform().Find("Body");
+    const engine::Transform& b = *standing->GetTransform().Find("Body");
     for (const char* part : {"", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"}) {
         SCOPED_TRACE(part);
         const engine::Transform* pa = *part ? a.Find(part) : &a;

@@ -77,6 +77,19 @@ TEST_F(SceneHelpersTest, CreateFromResourcesOnceKeepsOneCopy) {
     EXPECT_EQ(Helper::CreateFromResourcesOnce<Marker>("Missing"), nullptr);
 }
 
+// A copy leaving at the end of the frame (a closing screen) no longer blocks the next one.
+TEST_F(SceneHelpersTest, CreateFromResourcesOnceLooksPastACopyOnItsWayOut) {
+    engine::Resources::RegisterTemplate(std::make_shared<engine::Template>(
+        "MessageBox", [](engine::SceneObject& root) { root.AddComponent<Marker>(); }));
+    Marker* first = Helper::CreateFromResourcesOnce<Marker>("MessageBox");
+    ASSERT_NE(first, nullptr);
+    scene.Destroy(&first->Owner());
+    Marker* next = Helper::CreateFromResourcesOnce<Marker>("MessageBox");
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(Helper::CreateFromResourcesOnce<Marker>("MessageBox"), nullptr);
+}
+
 TEST_F(SceneHelpersTest, ChildrenAreFoundAndDeletedUnderTheInactiveRule) {
     engine::SceneObject* root = Make("root");
     Make("a", root);
