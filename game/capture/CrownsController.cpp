@@ -164,6 +164,9 @@ void CrownsController::ConvertCrowns(std::function<void()> callback) {
         });
 
         auto crownSequence = engine::tweens::Sequence();
+        // Bound to the crown: one destroyed before its turn ends (a scene reload) is not
+        // counted, so the saved crowns still match the stack the next hero builds from them.
+        crownSequence->SetTarget(*crown);
         crownSequence->SetDelay(static_cast<float>(k) * _convertionDelay);
         crownSequence->Append(move).Join(grow).Append(shrink);
         crownSequence->OnComplete([target, value] {

@@ -150,6 +150,24 @@ TEST_F(CrownsTest, ConversionScoresTopCrownFirstAndCallsBackAtTheEnd) {
         EXPECT_FALSE(c);
 }
 
+TEST_F(CrownsTest, CrownsDestroyedDuringTheirConversionAreNotCounted) {
+    GameSave::SetCrowns(3);
+    GameSave::SetScore(0);
+    crowns->Init();
+    const std::vector<Handle<SceneObject>> stack = Stack();
+    testing::ScoreRecorder recorder;
+    crowns->ConvertCrowns({});
+    // The top crown is through; the other two go, as a scene reload takes them.
+    world.Advance(1150);
+    ASSERT_EQ(recorder.added, (std::vector<int>{1}));
+    world.scene().DestroyImmediate(stack[0].Get());
+    world.scene().DestroyImmediate(stack[1].Get());
+    world.Advance(2000);
+    EXPECT_EQ(recorder.added, (std::vector<int>{1}));
+    EXPECT_EQ(GameSave::Score(), 1);
+    EXPECT_EQ(GameSave::Crowns(), 2); // what is left to stack again and convert later
+}
+
 TEST_F(CrownsTest, EmptyConversionCallsBackOnTheNextUpdate) {
     GameSave::SetCrowns(4);
     GameSave::SetScore(9);
