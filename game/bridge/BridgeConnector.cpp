@@ -5,9 +5,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "game/bridge/Wire.h"
 #include "game/core/EventsManager.h"
+#include "game/hero/Character.h"
 #include "game/level/PinPoint.h"
 
 #include <array>
@@ -218,9 +220,21 @@ void BridgeConnector::ConnectPinsWithBridge(PinPoint* pin1, PinPoint* pin2, floa
 }
 
 void BridgeConnector::RemoveAllBridges() {
-    for (const engine::Handle<Wire>& wire : _createdWires)
-        if (wire)
-            GetScene().Destroy(&wire->Owner());
+    for (const engine::Handle<Wire>& wire : _createdWires) {
+        if (!wire)
+            continue;
+        // A figure riding a plank is the plank's child and would go with the bridge: it steps
+        // off where it stands, upright, and its run ends there.
+        for (Character* rider : wire->Owner().GetComponentsInChildren<Character>(true)) {
+            engine::Transform& body = rider->GetTransform();
+            if (engine::TweenManager* tweens = engine::TweenManager::Current())
+                tweens->KillOf(rider->Owner());
+            body.SetParent(nullptr, true);
+            body.SetRotation(engine::Quat::Identity());
+            rider->PlayAnim(HeroAnimator::State::Idle);
+        }
+        GetScene().Destroy(&wire->Owner());
+    }
     _createdWires.clear();
 }
 

@@ -401,5 +401,26 @@ TEST(AttackFlowTest, TakingTheLastPinEndsTheStepOntoItWithTheDance) {
     }
 }
 
+// Bridges removed while the hero rides a plank (a restart mid-run): the hero steps off where it
+// is instead of going with the plank, and the abandoned run attacks nothing.
+TEST(AttackFlowTest, RemovingTheBridgesMidRunLeavesTheHeroStanding) {
+    AttackWorld world;
+    const Level level = TwoPins(world, PinType::Enemy, 20, 3);
+    world.connector->ConnectPinsWithBridge(level.from, level.to, AttackWorld::kBridgeTime);
+    ASSERT_TRUE(world.StepUntil([&] { return world.HeroNode().Parent() != nullptr; }));
+    const Vec3 where = world.HeroAt();
+
+    world.connector->RemoveAllBridges();
+    world.StepFor(3, {});
+
+    ASSERT_TRUE(world.controller->Hero());
+    EXPECT_EQ(world.HeroNode().Parent(), nullptr);
+    EXPECT_TRUE(Near(world.HeroAt(), where));
+    EXPECT_EQ(world.HeroPlaying(), "Idle");
+    EXPECT_TRUE(world.hub.attacked.empty());
+    EXPECT_EQ(world.log().Count(engine::LogType::Error), 0);
+    EXPECT_EQ(world.log().Count(engine::LogType::Exception), 0);
+}
+
 } // namespace
 } // namespace game
