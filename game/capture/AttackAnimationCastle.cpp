@@ -2,39 +2,13 @@
 
 #include "engine/async/Delay.h"
 #include "engine/core/Transform.h"
+#include "game/capture/AttackTiming.h"
 #include "game/capture/CastleViewController.h"
 #include "game/capture/EnemyCastle.h"
 #include "game/hero/Character.h"
 #include "game/hero/Hero.h"
 
-#include <cmath>
-#include <limits>
-
 namespace game {
-
-namespace {
-
-constexpr float kScoreCountTime = 0.3f;
-constexpr int kAfterBlowMs = 200;
-constexpr float kStopShort = 0.5f;
-
-int Milliseconds(float seconds) {
-    const float ms = seconds * 1000.0f;
-    if (!(ms > 0)) // negative or not a number: no wait
-        return 0;
-    // Beyond the range of int the conversion would be undefined: the longest wait instead.
-    constexpr float kMost = static_cast<float>(std::numeric_limits<int>::max());
-    return ms >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(ms);
-}
-
-// The unit vector from `from` to `to`; zero when they (nearly) coincide.
-engine::Vec3 Direction(engine::Vec3 from, engine::Vec3 to) {
-    const engine::Vec3 v = to - from;
-    const float length = v.Length();
-    return length <= 0.00001f ? engine::Vec3::Zero() : v / length;
-}
-
-} // namespace
 
 engine::Task<> AttackAnimationCastle::Animate(Hero* hero, bool ifCanWin,
                                               std::function<void(float)> onStartScoreCount) {
@@ -42,18 +16,19 @@ engine::Task<> AttackAnimationCastle::Animate(Hero* hero, bool ifCanWin,
     engine::Handle<Hero> attacker(hero);
     engine::Handle<CastleViewController> castle = _castleController;
     const float kick = _kickForce;
-    const int wait = Milliseconds(_animTime);
+    const int wait = attack::WaitMilliseconds(_animTime);
 
     const EnemyCastle* model = castle ? castle->Castle() : nullptr;
-    const engine::Vec3 d = attacker && model ? Direction(attacker->GetTransform().Position(),
-                                                         model->GetTransform().Position())
-                                             : engine::Vec3{};
+    const engine::Vec3 d = attacker && model
+                               ? attack::Direction(attacker->GetTransform().Position(),
+                                                   model->GetTransform().Position())
+                               : engine::Vec3{};
 
     if (ifCanWin)
         if (Character* body = attacker ? attacker->Character() : nullptr)
             body->PlayAnim(HeroAnimator::State::Punch);
     if (onStartScoreCount)
-        onStartScoreCount(kScoreCountTime);
+        onStartScoreCount(attack::kScoreCountTime);
 
     co_await engine::Delay(wait);
     // Whatever is missing is skipped, but the assault keeps its length, which the points step
@@ -65,7 +40,7 @@ engine::Task<> AttackAnimationCastle::Animate(Hero* hero, bool ifCanWin,
     } else if (Character* body = attacker ? attacker->Character() : nullptr) {
         body->Kill(engine::Vec3{-d.x, 0.6f, -d.z} * kick);
     }
-    co_await engine::Delay(kAfterBlowMs);
+    co_await engine::Delay(attack::kAfterBlowMs);
 }
 
 engine::Vec3 AttackAnimationCastle::GetAnimationPosition(Hero* hero) {
@@ -75,7 +50,7 @@ engine::Vec3 AttackAnimationCastle::GetAnimationPosition(Hero* hero) {
     const engine::Vec3 e = model->GetTransform().Position();
     if (!hero)
         return e;
-    return e - Direction(hero->GetTransform().Position(), e) * kStopShort;
+    return attack::AttackSpot(e, hero->GetTransform().Position());
 }
 
 } // namespace game

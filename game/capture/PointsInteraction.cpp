@@ -2,6 +2,7 @@
 
 #include "engine/async/Delay.h"
 #include "engine/log/Log.h"
+#include "game/capture/AttackTiming.h"
 #include "game/capture/IAttackAnimation.h"
 #include "game/core/EventsManager.h"
 #include "game/hero/Hero.h"
@@ -46,17 +47,6 @@ Outcome Resolve(PinType type, bool won, int s, int p) {
         return won ? Outcome{Clamp(S + P), 0} : Outcome{0, Clamp(P + S)};
     }
     return {s, p};
-}
-
-// Whole milliseconds, truncated, in float arithmetic as the animations count theirs: 0.35 s is
-// 350 ms on both sides (as a double product it would be 349), so a step and an animation of the
-// same length end together.
-int Milliseconds(float seconds) {
-    const float ms = seconds * 1000.0f;
-    if (!(ms > 0)) // negative or not a number: no wait
-        return 0;
-    constexpr float kMost = static_cast<float>(std::numeric_limits<int>::max());
-    return ms >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
 } // namespace
@@ -144,7 +134,7 @@ engine::Task<> PointsInteraction::PointsStep(engine::Handle<PinPoint> pin2, bool
     hero->SetScore(after.hero, time);
     if (after.pin != pin2->Points())
         pin2->SetPoints(after.pin, time);
-    co_await engine::Delay(Milliseconds(time));
+    co_await engine::Delay(attack::WaitMilliseconds(time));
     if (ifCanWin && pin2)
         pin2->SetOwnerType(PinOwnerType::HeroCurrent);
 }
