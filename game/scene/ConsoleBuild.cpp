@@ -13,6 +13,7 @@
 #include "game/debug/AdvancedConsole.h"
 #include "game/debug/AdvancedConsoleButton.h"
 #include "game/debug/BreakGameButton.h"
+#include "game/scene/InterfaceBuild.h"
 #include "game/scene/SceneBuild.h"
 
 #include <functional>
@@ -29,57 +30,30 @@ constexpr float kLogFontSize = 24;
 constexpr float kButtonFontSize = 30;
 
 const engine::Color kPanelColor{0.04f, 0.04f, 0.06f, 0.94f};
-const engine::Color kButtonColor{0.22f, 0.24f, 0.30f, 0.95f};
+const ButtonLook kButtonLook{{0.22f, 0.24f, 0.30f, 0.95f}, kButtonFontSize};
 
 const engine::Vec2 kTopLeft{0, 1};
 const engine::Vec2 kBottomCentre{0.5f, 0};
 
-// An element whose `pivot` point sits `offset` canvas units from the `anchor` point of its
-// parent.
-engine::SceneObject* Element(engine::Scene& scene, const char* name, engine::Transform& parent,
-                             engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 offset,
-                             engine::Vec2 size) {
-    engine::SceneObject* element = scene.CreateObject(name, &parent);
-    auto* rect = element->AddComponent<engine::UiRect>();
-    rect->SetAnchors(anchor, anchor);
-    rect->pivot = pivot;
-    rect->size = size;
-    element->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
-    return element;
-}
-
 // A left-aligned line whose top-left corner sits `offset` from the parent's.
-engine::Text* Label(engine::Scene& scene, const char* name, engine::Transform& parent,
-                    engine::Vec2 offset, engine::Vec2 size) {
-    engine::Text* text = Element(scene, name, parent, kTopLeft, kTopLeft, offset, size)
-                             ->AddComponent<engine::Text>();
-    text->fontSize = kFigureFontSize;
+engine::Text* Label(const char* name, engine::Transform& parent, engine::Vec2 offset,
+                    engine::Vec2 size) {
+    engine::Text* text =
+        AddText(*Element(parent, name, kTopLeft, kTopLeft, offset, size), "", kFigureFontSize);
     text->alignment = engine::Text::Alignment::Left;
     return text;
 }
 
-struct CaptionedButton {
-    engine::Button* button;
-    engine::Text* caption;
-};
-
 // A button of the panel's bottom rows: its bottom centre `height` above the bottom of the
 // parent, at `across` of its width.
-CaptionedButton PanelButton(engine::Scene& scene, const char* name, engine::Transform& parent,
-                            float across, float height, const char* caption,
-                            std::function<void()> onClick = {}) {
-    engine::SceneObject* object =
-        Element(scene, name, parent, {across, 0}, kBottomCentre, {0, height}, {330, 100});
-    object->AddComponent<engine::Image>()->color = kButtonColor;
-    auto* button = object->AddComponent<engine::Button>();
+CaptionedButton PanelButton(const char* name, engine::Transform& parent, float across, float height,
+                            const char* caption, std::function<void()> onClick = {}) {
+    const CaptionedButton made = AddCaptionedButton(
+        *Element(parent, name, {across, 0}, kBottomCentre, {0, height}, {330, 100}), kButtonLook,
+        caption);
     if (onClick)
-        button->onClick.AddListener(std::move(onClick));
-    engine::SceneObject* label = scene.CreateObject("Caption", &object->GetTransform());
-    label->AddComponent<engine::UiRect>()->Stretch();
-    auto* text = label->AddComponent<engine::Text>();
-    text->SetText(caption);
-    text->fontSize = kButtonFontSize;
-    return {button, text};
+        made.button->onClick.AddListener(std::move(onClick));
+    return made;
 }
 
 void BuildPanel(engine::Scene& scene, AdvancedConsole& console) {
@@ -96,7 +70,7 @@ void BuildPanel(engine::Scene& scene, AdvancedConsole& console) {
     const char* figureNames[] = {"FpsText", "ResText", "CpuText", "GpuText", "RamText"};
     for (int i = 0; i < 5; ++i)
         *figures[i] =
-            Label(scene, figureNames[i], frame, {30, -30 - 44 * static_cast<float>(i)}, figureSize);
+            Label(figureNames[i], frame, {30, -30 - 44 * static_cast<float>(i)}, figureSize);
 
     engine::SceneObject* log = scene.CreateObject("LogText", &frame);
     auto* logRect = log->AddComponent<engine::UiRect>();
@@ -117,21 +91,20 @@ void BuildPanel(engine::Scene& scene, AdvancedConsole& console) {
                 (c->*operation)();
         };
     };
-    console.spamText = PanelButton(scene, "SpamButton", frame, kLeft, kUpperRow, "Spam",
+    console.spamText = PanelButton("SpamButton", frame, kLeft, kUpperRow, "Spam",
                                    act(&AdvancedConsole::ChangeSpam))
                            .caption;
-    console.restrictLogsText = PanelButton(scene, "RestrictLogsButton", frame, kMiddle, kUpperRow,
+    console.restrictLogsText = PanelButton("RestrictLogsButton", frame, kMiddle, kUpperRow,
                                            "Restrict Logs", act(&AdvancedConsole::RestrictLogs))
                                    .caption;
-    console.logtoFileText = PanelButton(scene, "LogToFileButton", frame, kRight, kUpperRow,
-                                        "Log to File", act(&AdvancedConsole::LogToFile))
+    console.logtoFileText = PanelButton("LogToFileButton", frame, kRight, kUpperRow, "Log to File",
+                                        act(&AdvancedConsole::LogToFile))
                                 .caption;
-    PanelButton(scene, "ClearButton", frame, kLeft, kLowerRow, "Clear",
-                act(&AdvancedConsole::Clear));
-    PanelButton(scene, "BreakButton", frame, kMiddle, kLowerRow, "Break")
+    PanelButton("ClearButton", frame, kLeft, kLowerRow, "Clear", act(&AdvancedConsole::Clear));
+    PanelButton("BreakButton", frame, kMiddle, kLowerRow, "Break")
         .button->Owner()
         .AddComponent<BreakGameButton>();
-    PanelButton(scene, "CloseButton", frame, kRight, kLowerRow, "Close",
+    PanelButton("CloseButton", frame, kRight, kLowerRow, "Close",
                 act(&AdvancedConsole::SetInVisible));
 
     panel->SetActive(false);
@@ -155,16 +128,10 @@ void BuildConsole(engine::Scene& scene) {
         console.maxLogs = 200;
         console.restrictLogs = true;
 
-        engine::SceneObject* open = Element(scene, "ConsoleOpenButton", root.GetTransform(),
-                                            kTopLeft, kTopLeft, {16, -16}, {160, 70});
-        open->AddComponent<engine::Image>()->color = kButtonColor;
-        open->AddComponent<engine::Button>();
+        engine::SceneObject* open = Element(root.GetTransform(), "ConsoleOpenButton", kTopLeft,
+                                            kTopLeft, {16, -16}, {160, 70});
+        AddCaptionedButton(*open, kButtonLook, "Console");
         open->AddComponent<AdvancedConsoleButton>()->_console = &console;
-        engine::SceneObject* caption = scene.CreateObject("Caption", &open->GetTransform());
-        caption->AddComponent<engine::UiRect>()->Stretch();
-        auto* text = caption->AddComponent<engine::Text>();
-        text->SetText("Console");
-        text->fontSize = kButtonFontSize;
 
         BuildPanel(scene, console);
     });

@@ -11,7 +11,6 @@
 #include "engine/runtime/SceneRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/bridge/BridgeConnector.h"
@@ -36,6 +35,7 @@
 #include "game/scene/ConsoleBuild.h"
 #include "game/scene/Figure.h"
 #include "game/scene/HeroBuild.h"
+#include "game/scene/InterfaceBuild.h"
 #include "game/scene/Palette.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
@@ -131,30 +131,13 @@ void BuildFlow(engine::Scene& scene, engine::Transform* root) {
     scene::Build<PointsInteraction>(scene, "PointsInteraction", root);
 }
 
-// An interface element under `parent`, anchored at `anchor` of it, offset by `offset` canvas
-// units, `size` large.
-engine::SceneObject* Element(engine::Scene& scene, const char* name, engine::Transform& parent,
-                             engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size) {
-    engine::SceneObject* element = scene.CreateObject(name, &parent);
-    auto* rect = element->AddComponent<engine::UiRect>();
-    rect->SetAnchors(anchor, anchor);
-    rect->size = size;
-    element->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
-    return element;
-}
+const scene::ButtonLook kButtonLook{{0.16f, 0.45f, 0.86f, 0.92f}, 56};
 
-engine::Button* TextButton(engine::Scene& scene, const char* name, engine::Transform& parent,
-                           engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
-                           const char* caption) {
-    engine::SceneObject* object = Element(scene, name, parent, anchor, offset, size);
-    object->AddComponent<engine::Image>()->color = {0.16f, 0.45f, 0.86f, 0.92f};
-    auto* button = object->AddComponent<engine::Button>();
-    engine::SceneObject* label = scene.CreateObject("Caption", &object->GetTransform());
-    label->AddComponent<engine::UiRect>()->Stretch();
-    auto* text = label->AddComponent<engine::Text>();
-    text->SetText(caption);
-    text->fontSize = 56;
-    return button;
+engine::Button* TextButton(engine::Transform& parent, const char* name, engine::Vec2 anchor,
+                           engine::Vec2 offset, engine::Vec2 size, const char* caption) {
+    engine::SceneObject* object =
+        scene::Element(parent, name, anchor, scene::kCentre, offset, size);
+    return scene::AddCaptionedButton(*object, kButtonLook, caption).button;
 }
 
 void BuildInterface(engine::Scene& scene, engine::Transform* root) {
@@ -162,20 +145,19 @@ void BuildInterface(engine::Scene& scene, engine::Transform* root) {
     canvas->AddComponent<engine::Canvas>();
     engine::Transform& frame = canvas->GetTransform();
 
-    engine::SceneObject* caption =
-        Element(scene, "LevelCaption", frame, {0.5f, 1.0f}, {0, -140}, {800, 90});
-    engine::Text* text = caption->AddComponent<engine::Text>();
-    text->fontSize = 64;
+    engine::Text* text = scene::AddText(
+        *scene::Element(frame, "LevelCaption", {0.5f, 1.0f}, scene::kCentre, {0, -140}, {800, 90}),
+        "", 64);
     scene::Build<LevelName>(scene, "LevelName", &frame,
                             [&](LevelName& name) { name._text = text; });
 
     engine::Button* start =
-        TextButton(scene, "StartButton", frame, {0.5f, 0.0f}, {0, 260}, {560, 150}, "Play");
+        TextButton(frame, "StartButton", {0.5f, 0.0f}, {0, 260}, {560, 150}, "Play");
     scene::Build<StartGameButton>(scene, "StartGameButton", &frame,
                                   [&](StartGameButton& b) { b._button = start; });
 
     engine::Button* restart =
-        TextButton(scene, "RestartButton", frame, {1.0f, 1.0f}, {-110, -140}, {150, 150}, "R");
+        TextButton(frame, "RestartButton", {1.0f, 1.0f}, {-110, -140}, {150, 150}, "R");
     restart->Owner().AddComponent<ButtonSoftRestart>();
 
     // Score pop-ups rise in the upper middle of the screen, under the caption.

@@ -6,6 +6,7 @@
 #include "engine/ui/GroupTransparency.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/scene/InterfaceBuild.h"
 
 namespace game::scene {
 
@@ -21,11 +22,7 @@ std::shared_ptr<engine::Template> MakeScorePopupTemplate() {
         group->interactable = false;
         group->blocksPointer = false;
 
-        engine::SceneObject* label = root.GetScene().CreateObject("Label", &root.GetTransform());
-        label->AddComponent<engine::UiRect>()->Stretch();
-        auto* text = label->AddComponent<engine::Text>();
-        text->fontSize = 96;
-        text->color = engine::Color{1.0f, 0.85f, 0.2f, 1.0f};
+        engine::Text* text = FillingText(root, "Label", "", 96, {1.0f, 0.85f, 0.2f, 1.0f});
         text->richText = false;
     });
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/scene/InterfaceBuild.h"
 #include "game/screens/ConfirmPopup.h"
 #include "game/screens/LoseScreen.h"
 #include "game/screens/MessageBox.h"
@@ -69,26 +70,6 @@ const Look kLose{{0.45f, 0.08f, 0.08f, 0.97f},
                  {0.75f, 0.18f, 0.15f, 1},
                  {1, 1, 1, 1}};
 
-engine::SceneObject* Element(engine::SceneObject& parent, const char* name, engine::Vec2 anchor,
-                             engine::Vec2 pivot, engine::Vec2 offset, engine::Vec2 size) {
-    engine::SceneObject* element = parent.GetScene().CreateObject(name, &parent.GetTransform());
-    auto* rect = element->AddComponent<engine::UiRect>();
-    rect->SetAnchors(anchor, anchor);
-    rect->pivot = pivot;
-    rect->size = size;
-    element->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
-    return element;
-}
-
-engine::Text* AddText(engine::SceneObject& object, const std::string& text, float fontSize,
-                      engine::Color color) {
-    auto* t = object.AddComponent<engine::Text>();
-    t->SetText(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    return t;
-}
-
 // The screen's own canvas, its component, a backdrop that dims the game and keeps the pointer
 // off it, and the panel that slides.
 template <class T>
@@ -102,22 +83,23 @@ T& Frame(engine::SceneObject& root, const Look& look, engine::SceneObject*& body
     backdrop->color = kDim;
     backdrop->raycastTarget = true;
 
-    body = Element(root, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kBodySize);
+    body = Element(root.GetTransform(), "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kBodySize);
     body->AddComponent<engine::Image>()->color = look.panel;
     screen->m_body = body;
     return *screen;
 }
 
 engine::Text* Title(engine::SceneObject& body, const std::string& text, const Look& look) {
-    return AddText(*Element(body, "Title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {780, 120}), text,
-                   kTitleFontSize, look.title);
+    return AddText(
+        *Element(body.GetTransform(), "Title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {780, 120}), text,
+        kTitleFontSize, look.title);
 }
 
 engine::Text* Message(engine::SceneObject& body, const Look& look, float fontSize,
                       engine::Text::Alignment alignment) {
-    engine::Text* text =
-        AddText(*Element(body, "Message", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 400}), "",
-                fontSize, look.text);
+    engine::Text* text = AddText(
+        *Element(body.GetTransform(), "Message", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 400}),
+        "", fontSize, look.text);
     text->alignment = alignment;
     return text;
 }
@@ -126,13 +108,9 @@ engine::Text* Message(engine::SceneObject& body, const Look& look, float fontSiz
 engine::Button* AddButton(engine::SceneObject& body, const char* name, float across,
                           const char* caption, const Look& look) {
     engine::SceneObject* object =
-        Element(body, name, {across, 0}, {0.5f, 0}, {0, kButtonRow}, kButtonSize);
-    object->AddComponent<engine::Image>()->color = look.button;
-    auto* button = object->AddComponent<engine::Button>();
-    engine::SceneObject* label = body.GetScene().CreateObject("Caption", &object->GetTransform());
-    label->AddComponent<engine::UiRect>()->Stretch();
-    AddText(*label, caption, kCaptionFontSize, look.caption);
-    return button;
+        Element(body.GetTransform(), name, {across, 0}, {0.5f, 0}, {0, kButtonRow}, kButtonSize);
+    return AddCaptionedButton(*object, {look.button, kCaptionFontSize, look.caption}, caption)
+        .button;
 }
 
 // Lets the button fly up into place when its screen slides in, and away when it leaves.

@@ -1,31 +1,7 @@
 #include "AudioFixture.h"
+#include "tests/support/AllocationCount.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Every plain new in this test binary goes through here; only the ones made while counting
-// is on are counted.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine::testing {
 namespace {
@@ -46,8 +22,7 @@ TEST_F(AudioAllocationTest, TheAudioStepAllocatesNothingOnceWarm) {
     runtime.Step(); // warm: the voice list has grown to all of them
 
     Scene& scene = runtime.GetScene();
-    g_allocations = 0;
-    g_counting = true;
+    AllocationWindow window;
     for (int frame = 0; frame < 300; ++frame) {
         AudioListener::SetPaused(frame % 50 >= 40);
         for (AudioSource* source : sources)
@@ -55,8 +30,7 @@ TEST_F(AudioAllocationTest, TheAudioStepAllocatesNothingOnceWarm) {
                 source->Play();
         audio.Step(scene, runtime.GetClock());
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(window.Close(), 0);
     EXPECT_EQ(device->updates, 301);
     // It did work: every source still going was handed to the device.
     std::size_t going = 0;

@@ -1,31 +1,7 @@
 #include "EmitterFixture.h"
+#include "tests/support/AllocationCount.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Every plain new in this test binary goes through here; only the ones made while counting
-// is on are counted.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine::testing {
 namespace {
@@ -40,8 +16,7 @@ TEST_F(ParticleAllocationTest, EmittingAndSteppingAllocateNothing) {
 
     Clock& clock = runtime.GetClock();
     long peak = 0;
-    g_allocations = 0;
-    g_counting = true;
+    AllocationWindow window;
     for (int frame = 0; frame < 400; ++frame) {
         if (frame % 3 == 0)
             e.Emit(frame % 7 + 5); // often more than there is room for
@@ -49,8 +24,7 @@ TEST_F(ParticleAllocationTest, EmittingAndSteppingAllocateNothing) {
         scene.RunFrame(); // the per-frame updates of one frame
         peak = std::max(peak, static_cast<long>(e.ParticleCount()));
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(window.Close(), 0);
     // It did work: the buffer filled up and particles came and went.
     EXPECT_EQ(peak, 64);
     EXPECT_GT(e.TotalEmitted(), 64u);

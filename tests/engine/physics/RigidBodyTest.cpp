@@ -2,41 +2,18 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
-
-// Every plain new in this test binary goes through here; only the ones made while counting
-// is on are counted.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine::testing {
 namespace {
@@ -543,16 +520,14 @@ TEST_F(RigidBodyTest, SteppingAllocatesNothing) {
     runtime.Step(2);
 
     const Clock& clock = runtime.GetClock(); // holds a 1/60 s frame
-    g_allocations = 0;
-    g_counting = true;
+    AllocationWindow window;
     for (int frame = 0; frame < 600; ++frame) {
         if (frame == 590)
             torso->AddImpulse({0, 200, 5}); // wakes the sleeping ragdoll
         pin->GetTransform().SetPosition({0.01f * static_cast<float>(frame), 6, 3});
         physics.Step(scene, clock);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(window.Close(), 0);
     EXPECT_GT(torso->Position().y, 0.5f) << "it did work: the ragdoll was thrown up again";
     EXPECT_TRUE(bodies[11]->IsSleeping()) << "and the crowns came to rest";
 }

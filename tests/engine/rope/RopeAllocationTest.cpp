@@ -1,31 +1,7 @@
 #include "RopeFixture.h"
+#include "tests/support/AllocationCount.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Every plain new in this test binary goes through here; only the ones made while counting
-// is on are counted.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine::testing {
 namespace {
@@ -42,8 +18,7 @@ TEST_F(RopeAllocationTest, SteppingAndChangingLengthsAllocateNothing) {
     runtime.Step(2);
 
     const float lengths[] = {5.0f, 5.3f, 9.9f, 10.0f, 0.0f, 2.6f, 30.0f, 4.1f};
-    g_allocations = 0;
-    g_counting = true;
+    AllocationWindow window;
     for (int frame = 0; frame < 400; ++frame) {
         const float t = static_cast<float>(frame) * 0.05f;
         pinned.cursor->SetLength(lengths[frame % 8]);
@@ -51,8 +26,7 @@ TEST_F(RopeAllocationTest, SteppingAndChangingLengthsAllocateNothing) {
         pinned.end->SetPosition({4.0f + std::sin(t), 5.0f, std::cos(t)});
         ropes.Step(scene, runtime.GetClock()); // the rope step of a 1/60 s frame
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(window.Close(), 0);
     // It did work: the ropes moved and the links followed the lengths.
     EXPECT_EQ(pinned.chain->ActiveLinkCount(), 17);
     EXPECT_EQ(pinned.rope->Particle(17), pinned.end->Position());
