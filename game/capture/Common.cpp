@@ -41,8 +41,7 @@ void Common::OnDestroyed() {
 }
 
 Hero* Common::_hero() const {
-    HeroController* controller = HeroController::Instance.Get();
-    return controller ? controller->Hero() : nullptr;
+    return HeroController::CurrentHero();
 }
 
 float Common::TraceY() const {

@@ -64,8 +64,7 @@ void PointsInteraction::OnDestroyed() {
 }
 
 Hero* PointsInteraction::_hero() const {
-    HeroController* controller = HeroController::Instance.Get();
-    return controller ? controller->Hero() : nullptr;
+    return HeroController::CurrentHero();
 }
 
 bool PointsInteraction::IfCanWin(const PinPoint* pin2) const {

@@ -16,6 +16,11 @@ public:
     engine::Handle<game::Hero> _hero;
 
     game::Hero* Hero() const { return _hero.Get(); }
+    // The hero of the scene's controller; none without a controller or a hero.
+    static game::Hero* CurrentHero() {
+        HeroController* controller = Instance.Get();
+        return controller ? controller->Hero() : nullptr;
+    }
     // Throws the hero's body with `force`, then raises OnHeroKilled.
     virtual void KillHero(engine::Vec3 force);
     // Revives the hero's body at `position`, then raises OnHeroResurrected. Virtual so the

@@ -109,8 +109,7 @@ IAttackAnimation* PinPoint::AttackAnimation() const {
 bool PinPoint::TakeCrownAnimation() {
     if (!_ifHasCrown || !_crownObject)
         return false;
-    HeroController* controller = HeroController::Instance.Get();
-    Hero* hero = controller ? controller->Hero() : nullptr;
+    Hero* hero = HeroController::CurrentHero();
     CrownsController* crowns = hero ? hero->CrownsController() : nullptr;
     if (!crowns)
         return false;

@@ -17,7 +17,7 @@
 #include "game/hero/HeroAnimator.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/RagdollController.h"
-#include "game/scene/CrownTemplate.h"
+#include "tests/game/hero/TestCrownStack.h"
 #include "tests/support/GameWorld.h"
 
 #include <cstdint>
@@ -63,7 +63,6 @@ struct HeroFigure : Figure {
 class CaptureWorld : public engine::testing::GameWorld {
 public:
     static constexpr std::int64_t kMs = 1'000'000;
-
 
     // Frames of `frameMs` milliseconds, covering `ms` in all.
     void Advance(int ms, int frameMs = 10) {
@@ -113,14 +112,7 @@ public:
     HeroFigure MakeHero(engine::Vec3 position) {
         HeroFigure h;
         Figure body = MakeFigure("Hero", position, [&](Figure& f) {
-            engine::SceneObject* stack = scene().CreateObject("Crowns", &f.root->GetTransform());
-            h.crowns = stack->AddComponent<CrownsController>();
-            h.crowns->_container =
-                &scene().CreateObject("Container", &stack->GetTransform())->GetTransform();
-            engine::SceneObject* base = scene().CreateObject("Base", &stack->GetTransform());
-            base->GetTransform().SetLocalPosition({0, 2, 0});
-            h.crowns->_startPoint = &base->GetTransform();
-            h.crowns->_crownPrefab = scene::CrownTemplate();
+            h.crowns = AddTestCrownStack(scene(), f.root->GetTransform());
             h.hero = f.root->AddComponent<Hero>();
             h.hero->_character = f.character;
             h.hero->_crownsController = h.crowns;

@@ -16,7 +16,7 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/RagdollController.h"
 #include "game/level/ScoreVisualOne.h"
-#include "game/scene/CrownTemplate.h"
+#include "tests/game/hero/TestCrownStack.h"
 #include "tests/support/GameWorld.h"
 
 #include <functional>
@@ -113,16 +113,8 @@ public:
             h.label = label->AddComponent<engine::Text>();
             h.label->SetText("old");
             f.root->AddComponent<ScoreVisualOne>()->_text = h.label;
-            if (withCrowns) {
-                engine::SceneObject* stack = scene().CreateObject("Crowns", &f.Node());
-                h.crowns = stack->AddComponent<CrownsController>();
-                h.crowns->_container =
-                    &scene().CreateObject("Container", &stack->GetTransform())->GetTransform();
-                engine::SceneObject* base = scene().CreateObject("Base", &stack->GetTransform());
-                base->GetTransform().SetLocalPosition({0, 2, 0});
-                h.crowns->_startPoint = &base->GetTransform();
-                h.crowns->_crownPrefab = scene::CrownTemplate();
-            }
+            if (withCrowns)
+                h.crowns = AddTestCrownStack(scene(), f.Node());
             h.hero = f.root->AddComponent<Hero>();
             h.hero->_character = f.character;
             h.hero->_crownsController = h.crowns;
