@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace app {
@@ -30,8 +33,8 @@ constexpr int kShippedLevels =
 constexpr std::size_t kMaxNameLength = 64;
 
 // The game's own rebalance arguments.
-constexpr int kStartScoreMin = 50;
-constexpr int kStartScoreMax = 100;
+constexpr int kStartScoreMin = game::LevelCheck::RebalanceStartMin;
+constexpr int kStartScoreMax = game::LevelCheck::RebalanceStartMax;
 
 std::string PinLabel(const LevelModel& model, int index) {
     const auto& pin = model.Pins[static_cast<std::size_t>(index)];
@@ -55,24 +58,56 @@ std::optional<int> ParseSeed(const std::string& text) {
     return value;
 }
 
+// The text of a level file named on the command line, or none after the reason was written.
+std::optional<std::string> ReadFile(const std::string& path, std::ostream& out) {
+    const std::filesystem::path file(path);
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    std::string problem;
+    if (status.type() == std::filesystem::file_type::not_found)
+        problem = "there is no file \"" + path + "\"";
+    else if (ec)
+        problem = "the file \"" + path + "\" cannot be read (" + ec.message() + ")";
+    else if (!std::filesystem::is_regular_file(status))
+        problem = "\"" + path + "\" is not a file";
+    else {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        if (in)
+            text << in.rdbuf();
+        if (in && !in.bad())
+            return text.str();
+        problem = "the file \"" + path + "\" cannot be read";
+    }
+    out << path << ": cannot be loaded\n  - " << problem << "\n";
+    return std::nullopt;
+}
+
 class Session {
 public:
     explicit Session(std::ostream& out) : out_(out) {}
 
-    // The level, or none after the reason was written.
+    // The level, from the content folder by name or from the file a path names; none after the
+    // reason was written.
     std::optional<LevelModel> Load(const std::string& name) {
         try {
-            return game::SaveHelper::LoadObject<LevelModel>(name);
+            if (!LevelsTool::IsLevelPath(name))
+                return game::SaveHelper::LoadObject<LevelModel>(name);
+            std::optional<std::string> text = ReadFile(name, out_);
+            if (!text)
+                return std::nullopt;
+            return game::SaveHelper::ParseLevel(*text, name);
         } catch (const game::LevelLoadError& error) {
             out_ << name << ": cannot be loaded\n  - " << error.what() << "\n";
             return std::nullopt;
         }
     }
 
-    int Check(const std::vector<std::string>& names) {
+    // `seeds`: also rescore each level from seeds 0 .. seeds - 1 (none for 0).
+    int Check(const std::vector<std::string>& names, int seeds) {
         std::size_t failed = 0;
         for (const std::string& name : names)
-            failed += CheckOne(name) ? 0 : 1;
+            failed += CheckOne(name, seeds) ? 0 : 1;
         if (names.size() > 1) {
             if (failed == 0)
                 out_ << names.size() << " levels checked: all ok.\n";
@@ -127,11 +162,18 @@ public:
     }
 
 private:
-    bool CheckOne(const std::string& name) {
+    bool CheckOne(const std::string& name, int seeds) {
         std::optional<LevelModel> model = Load(name);
         if (!model)
             return false;
         std::vector<game::LevelCheck::Problem> problems = game::LevelCheck::FindProblems(*model);
+        // A level the solver cannot handle as authored would only fail the same way per seed.
+        bool solvable = std::none_of(problems.begin(), problems.end(), [](const auto& problem) {
+            return problem.issue == game::LevelCheck::Issue::TooLargeToSolve;
+        });
+        if (seeds > 0 && solvable)
+            if (auto rescored = game::LevelCheck::FindRebalanceProblem(*model, seeds))
+                problems.push_back(*rescored);
         if (!problems.empty()) {
             out_ << name << ": " << Plural(problems.size(), "problem") << "\n";
             for (const auto& problem : problems)
@@ -149,6 +191,8 @@ private:
             out_ << "  forgiving: " << forgiveness.winningFirstMoves << " of "
                  << forgiveness.firstMoves << " first moves can still win; "
                  << forgiveness.winningOrders << " of " << forgiveness.allOrders << " orders win\n";
+        if (seeds > 0)
+            out_ << "  rescored: wins with every seed from 0 to " << seeds - 1 << "\n";
         return true;
     }
 
@@ -169,15 +213,32 @@ bool LevelsTool::IsPlainName(const std::string& name) {
     return true;
 }
 
+bool LevelsTool::IsLevelPath(const std::string& arg) {
+    return arg.find('/') != std::string::npos || arg.ends_with(".json");
+}
+
+bool LevelsTool::IsLevelFilePath(const std::string& arg) {
+    if (!arg.ends_with(".json"))
+        return false;
+    // Not a bare extension: the file needs a name.
+    const std::string file = std::filesystem::path(arg).filename().string();
+    return file.size() > std::string_view(".json").size();
+}
+
 std::string LevelsTool::UsageText() {
     return "Usage: pinbridge-levels [--content DIR] COMMAND\n"
            "\n"
            "Commands:\n"
-           "  check [NAME...]     report each level's problems, or \"ok\" with a winning order\n"
+           "  check [LEVEL...] [--seeds N]\n"
+           "                      report each level's problems, or \"ok\" with a winning order\n"
            "                      and how forgiving it is (default: all 13 levels in play "
-           "order)\n"
-           "  solve NAME          a winning order, with the hero's score after each step\n"
-           "  rebalance NAME SEED print the level rescored from SEED as later levels are\n"
+           "order);\n"
+           "                      --seeds N also rescores each level from seeds 0 to N-1 as\n"
+           "                      the game does and reports the first seed it cannot be won "
+           "with\n"
+           "  solve LEVEL         a winning order, with the hero's score after each step\n"
+           "  rebalance LEVEL SEED\n"
+           "                      print the level rescored from SEED as later levels are\n"
            "                      (start score 50..99); which pin of a kind gets which\n"
            "                      score changes from run to run. Never writes a file.\n"
            "\n"
@@ -187,7 +248,8 @@ std::string LevelsTool::UsageText() {
            "                      else the source tree's content folder)\n"
            "  --help              show this text\n"
            "\n"
-           "NAME is a level file's name without folder or extension, e.g. Stage3.\n"
+           "LEVEL is a level's name in the content folder (letters, digits, underscores: Stage3)\n"
+           "or the path of a level file ending in .json (content/Stages/Stage3.json).\n"
            "Exit status: 0 all well, 1 a level has problems or cannot be loaded, 2 bad "
            "usage.\n";
 }
@@ -228,13 +290,36 @@ int LevelsTool::Run(const std::vector<std::string>& args,
     const std::string command = args[at++];
     std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at), args.end());
 
+    int seeds = 0;
+    if (command == "check") {
+        for (std::size_t i = 0; i < rest.size();) {
+            if (!rest[i].starts_with("-")) {
+                ++i;
+                continue;
+            }
+            if (rest[i] != "--seeds")
+                return usage("unknown option \"" + rest[i] + "\"");
+            if (seeds > 0)
+                return usage("--seeds is given twice");
+            std::optional<int> count =
+                i + 1 < rest.size() ? ParseSeed(rest[i + 1]) : std::optional<int>{};
+            if (!count || *count < 1)
+                return usage("--seeds needs a whole number of seeds from 1 to 2147483647" +
+                             (i + 1 < rest.size() ? ", not \"" + rest[i + 1] + "\"" : ""));
+            seeds = *count;
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i),
+                       rest.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        }
+    }
+
     std::size_t names =
         command == "rebalance" ? std::min<std::size_t>(rest.size(), 1) : rest.size();
     for (std::size_t i = 0; i < names; ++i)
-        if (!IsPlainName(rest[i]))
+        if (IsLevelPath(rest[i]) ? !IsLevelFilePath(rest[i]) : !IsPlainName(rest[i]))
             return usage("\"" + rest[i] +
-                         "\" is not a level name: use letters, digits and underscores only "
-                         "(the file's name without folder or extension, e.g. Stage3)");
+                         "\" is not a level name or the path of a .json file: name a level "
+                         "with letters, digits and underscores only (Stage3), or give the "
+                         "file's path ending in .json (content/Stages/Stage3.json)");
 
     engine::Resources::SetContentRoot(content);
     // The loader's "File loaded" lines would only clutter the report.
@@ -245,16 +330,16 @@ int LevelsTool::Run(const std::vector<std::string>& args,
         if (rest.empty())
             for (int level = 0; level < kShippedLevels; ++level)
                 rest.push_back(game::LevelNameHelper::GetLevelFileName(level));
-        return session.Check(rest);
+        return session.Check(rest, seeds);
     }
     if (command == "solve") {
         if (rest.size() != 1)
-            return usage("solve takes one level name");
+            return usage("solve takes one level");
         return session.Solve(rest[0]);
     }
     if (command == "rebalance") {
         if (rest.size() != 2)
-            return usage("rebalance takes a level name and a seed");
+            return usage("rebalance takes a level and a seed");
         std::optional<int> seed = ParseSeed(rest[1]);
         if (!seed)
             return usage("the seed must be a whole number from -2147483648 to 2147483647, not \"" +

@@ -26,6 +26,11 @@ public:
     // Letters, digits and underscores only: a level name can never reach outside the levels
     // folder or name a file by its extension.
     static bool IsPlainName(const std::string& name);
+    // An argument that names a file rather than a level: it holds a '/' or ends in ".json".
+    // Such a file is read as it is named, from wherever it lies.
+    static bool IsLevelPath(const std::string& arg);
+    // A path that may be read as a level: it ends in ".json" after a file name.
+    static bool IsLevelFilePath(const std::string& arg);
 };
 
 } // namespace app

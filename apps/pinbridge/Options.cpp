@@ -14,6 +14,33 @@ std::optional<long long> ParseCount(const std::string& text) {
     return value;
 }
 
+// A whole number from 1 up that fits an int.
+std::optional<int> ParsePositive(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Scene names are letters and digits: the name only picks a registered scene.
+bool IsSceneName(const std::string& text) {
+    if (text.empty() || text.size() > 64)
+        return false;
+    for (char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
 } // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -52,11 +79,53 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.dataDir = *v;
+        } else if (arg == "--scene") {
+            const std::string* v = value();
+            if (!v)
+                return result;
+            if (!IsSceneName(*v)) {
+                result.error =
+                    "--scene needs a scene name (letters and digits), not \"" + *v + "\"";
+                return result;
+            }
+            o.scene = *v;
+        } else if (arg == "--autoplay") {
+            const std::string* v = value();
+            if (!v)
+                return result;
+            o.autoplay = ParsePositive(*v);
+            if (!o.autoplay) {
+                result.error = "--autoplay needs a number of level runs from 1, not \"" + *v + "\"";
+                return result;
+            }
+        } else if (arg == "--blunder") {
+            const std::string* v = value();
+            if (!v)
+                return result;
+            std::optional<int> every = ParsePositive(*v);
+            if (!every) {
+                result.error = "--blunder needs a whole number from 1, not \"" + *v + "\"";
+                return result;
+            }
+            o.blunder = *every;
+        } else if (arg == "--seed") {
+            const std::string* v = value();
+            if (!v)
+                return result;
+            o.seed = ParseSeed(*v);
+            if (!o.seed) {
+                result.error = "--seed needs a whole number from 0, not \"" + *v + "\"";
+                return result;
+            }
         } else {
             result.error = "unknown option \"" + arg + "\"";
             return result;
         }
     }
+    if (o.blunder && !o.autoplay)
+        result.error = "--blunder only makes sense with --autoplay";
+    else if (o.autoplay && !o.headless)
+        result.error = "--autoplay runs headless: add --headless";
     return result;
 }
 
@@ -70,6 +139,11 @@ std::string UsageText() {
            "                    (default: silent)\n"
            "  --data-dir DIR    keep saved progress in DIR\n"
            "                    (default: $XDG_DATA_HOME/pinbridge or ~/.local/share/pinbridge)\n"
+           "  --scene NAME      start in another scene: Game (default) or Editor\n"
+           "  --autoplay N      headless: the built-in player plays N level runs from the\n"
+           "                    menu, then prints a summary (exit 1 when it gets stuck)\n"
+           "  --blunder K       autoplay: lose every K-th run on purpose\n"
+           "  --seed S          seed the random source, so a run can be repeated exactly\n"
            "  --help            show this text\n";
 }
 

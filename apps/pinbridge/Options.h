@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ struct Options {
     std::optional<long long> frames; // none: run until stopped
     std::optional<std::string> dataDir;
     std::string scene = "Game";
+    std::optional<int> autoplay; // headless: the built-in player plays this many level runs
+    int blunder = 0;             // autoplay: every blunder-th run is lost on purpose (0: none)
+    std::optional<std::uint64_t> seed; // the global random source's seed (default: the clock)
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScenes.h"
 
 #ifdef PB_HAVE_OPENAL
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,18 @@ int RunHeadless(const app::Options& options) {
     OpenSound(options.sound);
     engine::Runtime runtime;
     runtime.LoadScene(options.scene);
-    if (runtime.ActiveSceneName() != options.scene)
+    if (runtime.ActiveSceneName() != options.scene) {
+        std::fprintf(stderr, "pinbridge: there is no scene \"%s\"\n", options.scene.c_str());
         return 1;
+    }
+    if (options.autoplay) {
+        game::AutoPlayer::Settings settings;
+        settings.runs = *options.autoplay;
+        settings.blunder = options.blunder;
+        int code = game::AutoPlayer(runtime, settings, std::cout).Play();
+        engine::AudioSystem::SetDevice(nullptr);
+        return code;
+    }
     long long frames = 0;
     while (!g_stop && (!options.frames || frames < *options.frames)) {
         runtime.Step();
@@ -109,7 +121,10 @@ int main(int argc, char** argv) {
     }
     engine::KeyValueStore::OpenGlobal(engine::DataFolder::Get());
     engine::Resources::SetContentRoot(FindContent(argv[0]));
-    engine::Random::SeedFromClock();
+    if (options.seed)
+        engine::Random::Seed(*options.seed);
+    else
+        engine::Random::SeedFromClock();
     game::RegisterGameScenes();
 
     return RunHeadless(options);

@@ -14,7 +14,7 @@ public:
     // the running value, which then grows by it), x3 and x2 (0, the value multiplies), and
     // the enemies (each a draw below e / enemies left - 1, the last one e - 1), so the level
     // ends with the hero at exactly 1. An entry pin that is not neutral is scored again by
-    // its kind's rule. Which pin of a kind gets which score is shuffled from the clock; the
+    // its kind's rule. Which pin of a kind gets which score is shuffled afresh each time; the
     // scores themselves depend only on the seed and the number of pins of each kind.
     //
     // With more than about 25 enemies the bound e / n - 1 can fall below 1: the draw is

@@ -1,9 +1,11 @@
 #include "game/level/LevelCheck.h"
 
+#include "game/level/BalanceSystem.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelSolver.h"
 #include "game/level/PinType.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,7 +62,7 @@ void CheckEntry(const LevelModel& model, std::vector<Problem>& out) {
         out.push_back({Issue::EntryHasCrown, entry,
                        PinName(entry) +
                            ", the entry pin, carries a crown: the hero takes it while the rest "
-                           "of the level is still hidden. Move the crown to another pin."});
+                           "of the level is still hidden. Move the crown to an Enemy pin."});
 }
 
 void CheckPins(const LevelModel& model, std::vector<Problem>& out) {
@@ -78,6 +80,14 @@ void CheckPins(const LevelModel& model, std::vector<Problem>& out) {
             out.push_back({Issue::NegativeScore, index,
                            PinName(index) + " has Score " + std::to_string(pin.Score) +
                                ": scores cannot be negative. Use 0 or more."});
+        // Only the enemy fight hands a crown to the hero's stack; anywhere else the crown is
+        // counted without ever reaching the stack. The entry pin has a report of its own.
+        if (pin.IfHasCrown && pin.Type != PinType::Enemy && index != model.FirstPinIndex)
+            out.push_back({Issue::CrownNotOnEnemy, index,
+                           PinName(index) + " is " + Kind(pin.Type) +
+                               " and carries a crown, but only a won fight against an Enemy "
+                               "pin puts a crown on the hero's stack. Move the crown to an Enemy "
+                               "pin (Type 1), or make this pin an Enemy."});
         if (std::fabs(pin.P.y) > 1e-3f)
             out.push_back({Issue::OffGround, index,
                            PinName(index) + " stands at y " + Num(pin.P.y) +
@@ -115,6 +125,26 @@ void CheckView(const LevelModel& model, std::vector<Problem>& out) {
                                ", which frames every pin."});
 }
 
+// Why no order wins, from the solver's longest run: how far the hero gets and which pins then
+// beat it.
+std::string WhyUnwinnable(const LevelModel& model, const LevelSolver::Solution& solution) {
+    std::vector<bool> taken(model.Pins.size(), false);
+    std::string run;
+    for (const auto& step : solution.steps) {
+        taken[static_cast<std::size_t>(step.pin)] = true;
+        run += (run.empty() ? "" : ", ") + std::to_string(step.pin);
+    }
+    std::string left;
+    for (std::size_t i = 0; i < model.Pins.size(); ++i)
+        if (!taken[i])
+            left += (left.empty() ? "" : ", ") + Described(model, static_cast<int>(i));
+    std::string reach = solution.steps.size() == 1
+                            ? "After the entry pin the hero has "
+                            : "The longest run (pins " + run + ") leaves the hero with ";
+    return reach + std::to_string(solution.steps.back().heroScore) +
+           " points, and every pin left beats it: " + left + ".";
+}
+
 void CheckSolvable(const LevelModel& model, std::vector<Problem>& out) {
     LevelSolver::Solution solution = LevelSolver::Solve(model);
     if (solution.verdict == LevelSolver::Verdict::TooLarge) {
@@ -132,24 +162,40 @@ void CheckSolvable(const LevelModel& model, std::vector<Problem>& out) {
                            Described(model, model.FirstPinIndex) + ", with 0 points."});
         return;
     }
-    std::vector<bool> taken(model.Pins.size(), false);
-    std::string run;
-    for (const auto& step : solution.steps) {
-        taken[static_cast<std::size_t>(step.pin)] = true;
-        run += (run.empty() ? "" : ", ") + std::to_string(step.pin);
-    }
-    std::string left;
-    for (std::size_t i = 0; i < model.Pins.size(); ++i)
-        if (!taken[i])
-            left += (left.empty() ? "" : ", ") + Described(model, static_cast<int>(i));
-    std::string reach = solution.steps.size() == 1
-                            ? "After the entry pin the hero has "
-                            : "The longest run (pins " + run + ") leaves the hero with ";
     out.push_back({Issue::NotSolvable, -1,
-                   "No order of attacks wins with these scores. " + reach +
-                       std::to_string(solution.steps.back().heroScore) +
-                       " points, and every pin left beats it: " + left +
-                       ". Lower those scores, or give the hero more points before them."});
+                   "No order of attacks wins with these scores. " + WhyUnwinnable(model, solution) +
+                       " Lower those scores, or give the hero more points before them."});
+}
+
+// The same level with the entry pin first and the rest in the order the rescoring scores them:
+// neutral, enemy-add, x3, x2, enemy, each kind by rising score. The solver tries pins in list
+// order, so on a rescored level it wins along the first path it takes; the order changes only
+// how long the search runs, never its verdict.
+LevelModel InRescoringOrder(const LevelModel& model) {
+    auto rank = [](PinType type) {
+        switch (type) {
+        case PinType::Neutral:
+            return 0;
+        case PinType::EnemyAdd:
+            return 1;
+        case PinType::MultX3:
+            return 2;
+        case PinType::MultX2:
+            return 3;
+        case PinType::Enemy:
+            return 4;
+        }
+        return 5;
+    };
+    LevelModel ordered = model;
+    auto entry = ordered.Pins.begin() + model.FirstPinIndex;
+    std::rotate(ordered.Pins.begin(), entry, entry + 1);
+    std::stable_sort(
+        ordered.Pins.begin() + 1, ordered.Pins.end(), [&](const auto& a, const auto& b) {
+            return rank(a.Type) != rank(b.Type) ? rank(a.Type) < rank(b.Type) : a.Score < b.Score;
+        });
+    ordered.FirstPinIndex = 0;
+    return ordered;
 }
 
 } // namespace
@@ -195,6 +241,37 @@ std::vector<Problem> LevelCheck::FindProblems(const LevelModel& model) {
     if (entryValid)
         CheckSolvable(model, out);
     return out;
+}
+
+std::optional<Problem> LevelCheck::FindRebalanceProblem(const LevelModel& model, int seeds) {
+    if (model.FirstPinIndex < 0 ||
+        static_cast<std::size_t>(model.FirstPinIndex) >= model.Pins.size())
+        return std::nullopt;
+    const std::string last = std::to_string(seeds - 1);
+    for (int seed = 0; seed < seeds; ++seed) {
+        LevelModel rescored = model;
+        BalanceSystem().RebalanceModel(rescored, RebalanceStartMin, RebalanceStartMax, seed);
+        if (LevelSolver::Solve(InRescoringOrder(rescored)).verdict ==
+            LevelSolver::Verdict::Solvable)
+            continue;
+        // Solved again in file order, so the report names the pins by their own indices.
+        LevelSolver::Solution solution = LevelSolver::Solve(rescored);
+        const std::string head = "Rescored from seed " + std::to_string(seed) + " (of 0 to " +
+                                 last + "), as the game rescores levels from level number 11 on, ";
+        std::string why;
+        if (solution.verdict == LevelSolver::Verdict::TooLarge)
+            why = "the solver cannot tell whether the level can be won: it has too many pins (" +
+                  std::to_string(model.Pins.size()) + ") or too many orders. Remove pins.";
+        else if (solution.steps.empty())
+            why = "the hero loses the entry pin, " + Described(rescored, rescored.FirstPinIndex) +
+                  ", with 0 points. Make the entry pin Neutral (Type 0).";
+        else
+            why = "no order of attacks wins. " + WhyUnwinnable(rescored, solution) +
+                  " The rescoring keeps every pin's place, kind and crown, so change the kinds of "
+                  "pins, not their scores.";
+        return Problem{Issue::RebalancedNotSolvable, -1, head + why};
+    }
+    return std::nullopt;
 }
 
 } // namespace game

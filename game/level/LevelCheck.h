@@ -2,6 +2,7 @@
 
 #include "game/level/LevelModel.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     static constexpr float MinPinSpacing = 2.0f;
     // The score rebalance can split its enemy budget over at most this many Enemy pins.
     static constexpr int MaxEnemies = 25;
+    // The game's rebalance arguments (the start score is drawn from [min, max)).
+    static constexpr int RebalanceStartMin = 50;
+    static constexpr int RebalanceStartMax = 100;
 
     enum class Issue {
         NoPins,
@@ -24,6 +28,7 @@ public:
         EntryOutOfRange,
         EntryNotNeutral,
         EntryHasCrown,
+        CrownNotOnEnemy,
         NoCameraShift,
         TooManyEnemies,
         MultiplierScore,
@@ -33,6 +38,7 @@ public:
         OutOfView,
         NotSolvable,
         TooLargeToSolve,
+        RebalancedNotSolvable,
     };
 
     struct Problem {
@@ -43,6 +49,12 @@ public:
 
     // Every problem found; empty for a sound level.
     static std::vector<Problem> FindProblems(const LevelModel& model);
+
+    // The level rescored as the game rescores it (BalanceSystem with the game's arguments) from
+    // each seed 0 .. seeds - 1 in turn, and solved: the first seed that leaves it unwinnable, as
+    // a problem naming that seed. None when every seed wins, and none for a level without a
+    // valid entry pin, which FindProblems already reports.
+    static std::optional<Problem> FindRebalanceProblem(const LevelModel& model, int seeds);
 };
 
 } // namespace game

@@ -124,6 +124,8 @@ bool PinPoint::TryTakeCrownScore() {
     // A saved count already at the top stays there rather than overflowing.
     const int crowns = GameSave::Crowns();
     GameSave::SetCrowns(crowns < std::numeric_limits<int>::max() ? crowns + 1 : crowns);
+    // Counted once: a later attack on the pin, already the hero's, finds no crown.
+    _ifHasCrown = false;
     return true;
 }
 

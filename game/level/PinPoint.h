@@ -70,10 +70,11 @@ public:
     void SetCrown(bool ifHasCrown);
     // Writes the label, resets the points and shows or hides the crown from the designer values.
     void ApplyStartValues();
-    // Adds one saved crown when the pin carries one. The flag stays, so every call counts.
+    // Adds one saved crown when the pin carries one and clears the flag, so the crown counts
+    // once however often the pin is attacked.
     bool TryTakeCrownScore();
     // Hands the crown to the hero's stack and forgets it; false without a crown (or without a
-    // hero to take it). The flag stays.
+    // hero to take it). The flag stays until the crown is counted.
     bool TakeCrownAnimation();
 
     // Pops the pin in after a random delay; only a hidden pin. `time` is not used.

@@ -15,12 +15,13 @@ class ListExtentions {
 public:
     ListExtentions() = delete;
 
-    // A reproducible permutation for a non-zero seed (seed 0 draws one from the clock): every
-    // element in list order gets one key from a fresh SubtractiveRandom, and the result is
-    // ordered by key, ties kept in list order. Saved seeds depend on this exact procedure.
+    // A reproducible permutation for a non-zero seed (seed 0 draws a fresh one from the global
+    // random source): every element in list order gets one key from a fresh SubtractiveRandom, and
+    // the result is ordered by key, ties kept in list order. Saved seeds depend on this exact
+    // procedure.
     template <class T> static std::vector<T> Shuffle(const std::vector<T>& elements, int seed) {
         SubtractiveRandom generator =
-            seed != 0 ? SubtractiveRandom(seed) : SubtractiveRandom::FromClock();
+            seed != 0 ? SubtractiveRandom(seed) : SubtractiveRandom::Unseeded();
         std::vector<std::pair<int, std::size_t>> keyed;
         keyed.reserve(elements.size());
         for (std::size_t i = 0; i < elements.size(); ++i) {

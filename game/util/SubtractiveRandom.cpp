@@ -1,6 +1,7 @@
 #include "game/util/SubtractiveRandom.h"
 
-#include <chrono>
+#include "engine/random/Random.h"
+
 #include <limits>
 
 namespace game {
@@ -43,12 +44,8 @@ SubtractiveRandom::SubtractiveRandom(int seed) {
     inextp_ = 21;
 }
 
-SubtractiveRandom SubtractiveRandom::FromClock() {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
-    // Truncate to the low 32 bits, as a tick counter that wraps would.
-    return SubtractiveRandom(static_cast<int>(static_cast<std::uint32_t>(ms)));
+SubtractiveRandom SubtractiveRandom::Unseeded() {
+    return SubtractiveRandom(static_cast<int>(engine::Random::NextUInt()));
 }
 
 int SubtractiveRandom::Next() {

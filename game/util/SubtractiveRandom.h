@@ -13,8 +13,9 @@ class SubtractiveRandom {
 public:
     explicit SubtractiveRandom(int seed);
 
-    // Seeded with the system's millisecond tick count.
-    static SubtractiveRandom FromClock();
+    // Seeded from the global random source: a fresh sequence on every run, unless the run
+    // seeds that source to replay itself.
+    static SubtractiveRandom Unseeded();
 
     // Next value in [0, 2^31 - 1).
     int Next();

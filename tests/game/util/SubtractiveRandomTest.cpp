@@ -1,5 +1,7 @@
 #include "game/util/SubtractiveRandom.h"
 
+#include "engine/random/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -128,8 +130,13 @@ TEST(SubtractiveRandomTest, EqualBoundsReturnMinButStillAdvance) {
     EXPECT_EQ(a.Next(), b.Next());
 }
 
-TEST(SubtractiveRandomTest, FromClockProducesValidValues) {
-    SubtractiveRandom generator = SubtractiveRandom::FromClock();
+TEST(SubtractiveRandomTest, UnseededProducesValidValuesAndReplaysWithTheGlobalSeed) {
+    engine::Random::Seed(77);
+    SubtractiveRandom first = SubtractiveRandom::Unseeded();
+    engine::Random::Seed(77);
+    SubtractiveRandom again = SubtractiveRandom::Unseeded();
+    EXPECT_EQ(first.Next(), again.Next());
+    SubtractiveRandom generator = SubtractiveRandom::Unseeded();
     for (int i = 0; i < 100; ++i) {
         int v = generator.Next(0, 3);
         ASSERT_GE(v, 0);

@@ -1,0 +1,82 @@
+#include "game/scene/WorldBuild.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/bridge/BridgeConnector.h"
+#include "game/bridge/CameraController.h"
+#include "game/bridge/PinPointsTracer.h"
+#include "game/bridge/SwipeController.h"
+#include "game/capture/Common.h"
+#include "game/capture/PointsInteraction.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
+#include "game/level/Colors.h"
+#include "game/level/LevelCamera.h"
+#include "game/scene/HeroBuild.h"
+#include "game/scene/Palette.h"
+#include "game/scene/PinTemplates.h"
+#include "game/scene/SceneBuild.h"
+#include "game/scene/WireTemplate.h"
+
+namespace game::scene {
+
+engine::Vec3 StageCameraOffset() {
+    return -(LevelCamera::Rotation() * engine::Vec3::Forward()) * kStageCameraDistance;
+}
+
+World BuildWorld(engine::Scene& scene, engine::Transform* root) {
+    // The main camera, first, so everything that looks for it finds it.
+    engine::SceneObject* camera = scene.CreateObject("Main Camera", root);
+    camera->GetTransform().SetPositionAndRotation(StageCameraOffset(), LevelCamera::Rotation());
+    engine::Camera* view = camera->AddComponent<engine::Camera>();
+    view->fieldOfView = LevelCamera::VerticalFovDegrees;
+    view->nearClip = LevelCamera::NearClip;
+    camera->AddComponent<CameraController>();
+
+    engine::SceneObject* ground = scene.CreateObject("Ground", root);
+    ground->GetTransform().SetLocalPosition({0, -0.05f, 0});
+    ground->GetTransform().SetLocalScale({200, 0.1f, 200});
+    auto* groundMesh = ground->AddComponent<engine::MeshRenderer>();
+    groundMesh->shape = engine::PrimitiveShape::Cube;
+    groundMesh->SetMaterial(Palette::Ground());
+
+    Build<Colors>(scene, "Colors", root, [](Colors& colors) {
+        colors._colors = {{PinOwnerType::Foreign, Palette::PinForeign()},
+                          {PinOwnerType::Hero, Palette::PinHero()},
+                          {PinOwnerType::HeroCurrent, Palette::PinHeroCurrent()}};
+    });
+
+    engine::SceneObject* pins = scene.CreateObject("Pins", root);
+    engine::SceneObject* bridges = scene.CreateObject("Bridges", root);
+    engine::SceneObject* respPoint = scene.CreateObject("WireRespPoint", &bridges->GetTransform());
+    respPoint->GetTransform().SetLocalPosition({0, kTraceHeight, 0});
+    PinPointsTracer* tracer =
+        Build<PinPointsTracer>(scene, "PinPointsTracer", &bridges->GetTransform(),
+                               [](PinPointsTracer& t) { t._mask = 1u << kPinsLayer; });
+    BridgeConnector* connector = Build<BridgeConnector>(
+        scene, "BridgeConnector", &bridges->GetTransform(), [&](BridgeConnector& c) {
+            c._pinsContainer = &pins->GetTransform();
+            c._wirePrefab = WireTemplate();
+            c._wireRespPoint = &respPoint->GetTransform();
+            c._tracer = tracer;
+            c._connectRadius = kConnectRadius;
+            c._bridgeHeightDelta = 0.05f;
+        });
+    Build<SwipeController>(scene, "SwipeController", root);
+
+    // The hero stands on the trace plane, where bridges leave and reach the pins.
+    HeroController* hero = BuildHero(scene, root);
+    hero->Hero()->GetTransform().SetLocalPosition({0, kTraceHeight, 0});
+    return {&pins->GetTransform(), connector, hero};
+}
+
+void BuildCapture(engine::Scene& scene, engine::Transform* root) {
+    BridgeConnector* connector = scene.FindComponent<BridgeConnector>();
+    Build<Common>(scene, "Common", root,
+                  [&](Common& common) { common._bridgeConnector = connector; });
+    Build<PointsInteraction>(scene, "PointsInteraction", root);
+}
+
+} // namespace game::scene
