@@ -95,17 +95,19 @@ void BridgeConnector::Release(engine::Vec3 pointer) {
     PinPoint* start = _startPin.Get();
     const engine::Vec3 p = TracePoint(pointer);
     PinPoint* pin = GetNearest(p, _connectRadius, kTargetOwners);
+    // The drag ends here, before any handler runs: one that throws must not leave this bridge
+    // under the finger to be dragged and connected again.
+    _startPin = nullptr;
+    _current = nullptr;
     if (pin && start && pin != start) {
         wire->SetPoint2(AlignPoint(*pin, start->Position()));
         engine::RopeChain* chain = wire->Chain();
         LastConnectedPin = pin;
-        EventsManager::OnPointsConnected.Raise(start, pin, chain);
         _createdWires.push_back(wire);
+        EventsManager::OnPointsConnected.Raise(start, pin, chain);
     } else {
         GetScene().Destroy(&wire->Owner());
     }
-    _startPin = nullptr;
-    _current = nullptr;
 }
 
 engine::Vec3 BridgeConnector::TracePoint(engine::Vec3 point) const {

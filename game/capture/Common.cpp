@@ -24,6 +24,11 @@ CharacterMove* MoverOf(Hero* hero) {
     return character ? character->CharacterMove() : nullptr;
 }
 
+void LogNoRunner() {
+    engine::Log::Error("Common: the hero has no body to run over the bridge (no hero, Character "
+                       "or CharacterMove in the scene); the far pin is not attacked");
+}
+
 } // namespace
 
 void Common::OnFirstActive() {
@@ -60,19 +65,31 @@ engine::Task<> Common::CaptureRun(engine::Handle<PinPoint> pin1, engine::Handle<
                                   engine::Handle<engine::RopeChain> rope) {
     if (!pin1 || !pin2)
         co_return;
+    // A hero that cannot run never reaches the far pin, so it must not fight for it; the hero
+    // stays where it stands, on the departure pin.
+    if (!MoverOf(_hero())) {
+        LogNoRunner();
+        co_return;
+    }
     pin1->SetOwnerType(PinOwnerType::Hero);
     co_await MoveCaracter(pin1.Get(), pin2.Get(), rope.Get());
     // The level may have gone while the hero ran; a pin that is gone cannot be attacked.
     if (!pin2)
         co_return;
+    if (!MoverOf(_hero())) {
+        LogNoRunner();
+        co_return;
+    }
     EventsManager::OnAttackPoint.Raise(pin1.Get(), pin2.Get());
 }
 
 engine::Task<> Common::MoveCaracter(PinPoint* pin1, PinPoint* pin2, engine::RopeChain* rope) {
     Hero* hero = _hero();
     CharacterMove* mover = MoverOf(hero);
-    if (!mover || !pin1 || !pin2) {
-        engine::Log::Warning("Common: no hero to run over the bridge");
+    if (!pin1 || !pin2)
+        co_return;
+    if (!mover) {
+        LogNoRunner();
         co_return;
     }
     const float traceY = TraceY();

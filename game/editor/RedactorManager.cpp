@@ -17,7 +17,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -249,6 +248,19 @@ bool RedactorManager::Rebalance() {
     return true;
 }
 
+void RedactorManager::PlaceHero(engine::Vec3 at) {
+    HeroController* controller = HeroController::Instance.Get();
+    Hero* hero = controller ? controller->Hero() : nullptr;
+    if (!hero)
+        return;
+    // A walk under way would carry the hero off again; a hero the last try killed stands up.
+    if (engine::TweenManager* tweens = engine::TweenManager::Current())
+        tweens->KillOf(hero->Owner());
+    const BridgeConnector* connector = BridgeConnector::Instance.Get();
+    const float y = connector ? connector->_traceY() : hero->GetTransform().Position().y;
+    controller->ResurrectHero({at.x, y, at.z});
+}
+
 bool RedactorManager::ApplyModel(const LevelModel& model) {
     engine::Transform* container = _container.Get();
     auto refuse = [](const std::string& why) {
@@ -259,7 +271,8 @@ bool RedactorManager::ApplyModel(const LevelModel& model) {
         return refuse("no pin container");
     if (model.Pins.empty())
         return refuse("it has no pins");
-    if (model.FirstPinIndex < 0 || static_cast<std::size_t>(model.FirstPinIndex) >= model.Pins.size())
+    if (model.FirstPinIndex < 0 ||
+        static_cast<std::size_t>(model.FirstPinIndex) >= model.Pins.size())
         return refuse("FirstPinIndex " + std::to_string(model.FirstPinIndex) +
                       " is not one of its " + std::to_string(model.Pins.size()) + " pins");
     auto templateOf = [this](PinType type) -> const engine::Template* {
@@ -304,18 +317,7 @@ bool RedactorManager::ApplyModel(const LevelModel& model) {
     if (!entry)
         return true;
 
-    // The hero stands on the entry pin, at the trace plane where runs end, alive again if the
-    // last try killed it.
-    if (HeroController* controller = HeroController::Instance.Get()) {
-        if (Hero* hero = controller->Hero()) {
-            if (engine::TweenManager* tweens = engine::TweenManager::Current())
-                tweens->KillOf(hero->Owner());
-            const engine::Vec3 at = entry->Position();
-            const BridgeConnector* connector = BridgeConnector::Instance.Get();
-            const float y = connector ? connector->_traceY() : hero->GetTransform().Position().y;
-            controller->ResurrectHero({at.x, y, at.z});
-        }
-    }
+    PlaceHero(entry->Position());
     if (model.CameraShift)
         if (engine::Camera* camera = engine::Camera::Main())
             camera->GetTransform().SetPosition(entry->Position() +

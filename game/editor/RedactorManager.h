@@ -25,7 +25,7 @@ public:
     static constexpr std::string_view EditorSceneName = "Editor";
 
     // Designer values.
-    std::string _stageName;                     // the level's file name, without ".json"
+    std::string _stageName;                       // the level's file name, without ".json"
     engine::Handle<engine::Transform> _container; // parent of the level's pins
     std::vector<LevelLoader::PinMap> _pinPrefabs; // the pin of each kind, for loading
     int _seed = 0;                                // the rescoring seed
@@ -52,6 +52,8 @@ public:
     // the camera at the record's shift from it. Refused, changing nothing, for a record with
     // no pins, an entry index that is not one of them, or a kind without a template.
     bool ApplyModel(const LevelModel& model);
+    // Stands the hero at `at` on the trace plane, alive, its walk stopped.
+    static void PlaceHero(engine::Vec3 at);
 
     // A name the commands accept: a plain file name, not empty, ".", "..", absolute, or with a
     // folder separator in it.

@@ -257,16 +257,17 @@ std::optional<Problem> LevelCheck::FindRebalanceProblem(const LevelModel& model,
         // Solved again in file order, so the report names the pins by their own indices.
         LevelSolver::Solution solution = LevelSolver::Solve(rescored);
         const std::string head = "Rescored from seed " + std::to_string(seed) + " (of 0 to " +
-                                 last + "), as the game rescores levels from level number 11 on, ";
+                                 last + ") as the game rescores levels from level number 11 on, ";
         std::string why;
         if (solution.verdict == LevelSolver::Verdict::TooLarge)
             why = "the solver cannot tell whether the level can be won: it has too many pins (" +
                   std::to_string(model.Pins.size()) + ") or too many orders. Remove pins.";
         else if (solution.steps.empty())
-            why = "the hero loses the entry pin, " + Described(rescored, rescored.FirstPinIndex) +
+            why = "the level cannot be won: the hero loses the entry pin, " +
+                  Described(rescored, rescored.FirstPinIndex) +
                   ", with 0 points. Make the entry pin Neutral (Type 0).";
         else
-            why = "no order of attacks wins. " + WhyUnwinnable(rescored, solution) +
+            why = "the level cannot be won. " + WhyUnwinnable(rescored, solution) +
                   " The rescoring keeps every pin's place, kind and crown, so change the kinds of "
                   "pins, not their scores.";
         return Problem{Issue::RebalancedNotSolvable, -1, head + why};

@@ -33,15 +33,15 @@ struct SamplePin {
     bool crown;
 };
 
-// A small level to start from: the entry pin under the hero, then one pin of every kind ahead.
-// Winnable in one order only with points to spare: 5, x2, the weak guard, the castle, the last
+// A small level to start from: the entry pin under the hero, then neutral, enemy, x2 and
+// enemy-add pins ahead. One winning order: the 5, the x2, the weak guard, the castle, the last
 // guard.
 const std::array kSampleLevel{
     SamplePin{PinType::Neutral, {0, 0, 0}, 10, false},
     SamplePin{PinType::Neutral, {-2, 0, 3.5f}, 5, false},
-    SamplePin{PinType::Enemy, {2, 0, 4}, 8, false},
+    SamplePin{PinType::Enemy, {2, 0, 4}, 8, true},
     SamplePin{PinType::MultX2, {-1.5f, 0, 7}, 0, false},
-    SamplePin{PinType::EnemyAdd, {1.5f, 0, 9}, 6, true},
+    SamplePin{PinType::EnemyAdd, {1.5f, 0, 9}, 6, false},
     SamplePin{PinType::Enemy, {0, 0, 12}, 20, true},
 };
 

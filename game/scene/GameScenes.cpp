@@ -22,6 +22,7 @@
 #include "game/meta/Menu.h"
 #include "game/meta/MenuPinController.h"
 #include "game/scene/ConsoleBuild.h"
+#include "game/scene/EditorScene.h"
 #include "game/scene/GameTuning.h"
 #include "game/scene/HeroBuild.h"
 #include "game/scene/KingdomBuild.h"
@@ -139,6 +140,7 @@ void RegisterGameScenes() {
     engine::Layers::SetName(scene::kRagdollLayer, scene::kRagdollLayerName);
     scene::RegisterScreenTemplates();
     engine::SceneRegistry::Register("Game", BuildGame);
+    scene::RegisterEditorScene();
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 namespace game::testing {
 namespace {
@@ -77,6 +78,47 @@ TEST_F(BridgeConnectorTest, ReleaseOverAForeignPinConnectsAndKeepsTheBridge) {
                 Vec3::Distance(wire->_point1->Position(), wire->_point2->Position()) *
                     wire->_bonusLengthCoeff,
                 kEps);
+}
+
+// A handler that fails while the bridge is announced.
+struct ThrowingHandler {
+    BridgeConnector* connector;
+    Wire* currentAtRaise = nullptr;
+    std::size_t keptAtRaise = 0;
+    void Connected(PinPoint*, PinPoint*, engine::RopeChain*) {
+        currentAtRaise = connector->Current();
+        keptAtRaise = connector->CreatedWires().size();
+        throw std::runtime_error("handler failed");
+    }
+};
+
+TEST_F(BridgeConnectorTest, AHandlerThatThrowsLeavesNoDragBehind) {
+    PinPoint* target = world.AddPin({3, 0, 1});
+    world.AddPin({-3, 0, 1});
+    ThrowingHandler handler{world.connector};
+    EventsManager::OnPointsConnected.Subscribe(&handler, &ThrowingHandler::Connected);
+    world.Drag({0, 0, 0}, {3, 0, 1});
+    EventsManager::OnPointsConnected.Unsubscribe(&handler, &ThrowingHandler::Connected);
+
+    ASSERT_EQ(world.connections.size(), 1u);
+    EXPECT_EQ(world.connections[0].to, target);
+    EXPECT_EQ(world.log().Count(engine::LogType::Exception), 1);
+    // The drag was over and the bridge kept before any handler ran.
+    EXPECT_EQ(handler.currentAtRaise, nullptr);
+    EXPECT_EQ(handler.keptAtRaise, 1u);
+    EXPECT_EQ(world.connector->Current(), nullptr);
+    EXPECT_EQ(world.connector->StartPin(), nullptr);
+    ASSERT_EQ(world.connector->CreatedWires().size(), 1u);
+    Wire* bridge = world.connector->CreatedWires()[0].Get();
+    ASSERT_NE(bridge, nullptr);
+    const Vec3 end = bridge->_point2->Position();
+
+    // The next touch, away from the hero's pin, drags nothing and connects nothing.
+    world.Drag({3, 0, 1}, {-3, 0, 1});
+    EXPECT_EQ(world.connections.size(), 1u);
+    EXPECT_EQ(world.connector->CreatedWires().size(), 1u);
+    EXPECT_EQ(world.WireCount(), 1);
+    ExpectNear(bridge->_point2->Position(), end);
 }
 
 TEST_F(BridgeConnectorTest, OfTwoPinsInReachTheNearerIn3DWinsAndTiesGoToTheEarlier) {

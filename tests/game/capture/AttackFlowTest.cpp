@@ -4,11 +4,13 @@
 #include "tests/game/capture/AttackWorld.h"
 
 #include "engine/particles/ParticleEmitter.h"
+#include "game/hero/CharacterMove.h"
 #include "game/level/PinType.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -298,6 +300,67 @@ TEST(AttackFlowTest, AWonCrownedPinAddsOneSavedCrownBeforeTheOutcome) {
         world.StepSeconds(4);
         EXPECT_FALSE(crown);
     }
+}
+
+TEST(AttackFlowTest, ACrownIsCountedOnceHoweverOftenItsPinIsAttacked) {
+    AttackWorld world;
+    const Level level = TwoPins(world, PinType::Enemy, 20, 4, true);
+    ASSERT_TRUE(world.AttackOver(level.from, level.to));
+    world.StepSeconds(1);
+    ASSERT_EQ(GameSave::Crowns(), 1);
+
+    // Bridged to again, the pin is the hero's and won at once; its crown was counted already.
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(world.AttackOver(level.from, level.to));
+        EXPECT_TRUE(world.hub.captured.back().captured);
+        EXPECT_EQ(world.hub.captured.back().savedCrowns, 1);
+    }
+    world.StepSeconds(1);
+    EXPECT_EQ(GameSave::Crowns(), 1);
+    EXPECT_EQ(world.hero->CrownsController()->Crowns().size(), 1u);
+}
+
+// A broken scene: the hero cannot run, so it reaches no pin and takes none.
+TEST(AttackFlowTest, AHeroWithoutABodyToRunAttacksNothing) {
+    const struct {
+        const char* name;
+        std::function<engine::Component*(Hero&)> part; // what the scene lacks
+    } cases[] = {
+        {"no hero", [](Hero& hero) -> engine::Component* { return &hero; }},
+        {"no character", [](Hero& hero) -> engine::Component* { return hero.Character(); }},
+        {"no mover",
+         [](Hero& hero) -> engine::Component* { return hero.Character()->CharacterMove(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttackWorld world;
+        const Level level = TwoPins(world, PinType::Neutral, 5, 3, true);
+        world.scene().DestroyImmediate(c.part(*world.hero));
+
+        EXPECT_FALSE(world.AttackOver(level.from, level.to, 3));
+        ASSERT_EQ(world.hub.connected.size(), 1u);
+        EXPECT_TRUE(world.hub.attacked.empty());
+        EXPECT_EQ(level.to->OwnerType(), PinOwnerType::Foreign);
+        EXPECT_EQ(level.from->OwnerType(), PinOwnerType::HeroCurrent); // never left
+        EXPECT_EQ(GameSave::Crowns(), 0);
+        const std::vector<std::string> errors = world.log().Of(engine::LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("no body to run"), std::string::npos) << errors[0];
+    }
+}
+
+TEST(AttackFlowTest, AHeroThatLosesItsMoverOnTheRopeAttacksNothing) {
+    AttackWorld world;
+    const Level level = TwoPins(world, PinType::Neutral, 5, 3);
+    world.connector->ConnectPinsWithBridge(level.from, level.to, AttackWorld::kBridgeTime);
+    ASSERT_TRUE(world.StepUntil([&] { return world.HeroNode().Parent() != nullptr; }));
+    world.scene().DestroyImmediate(world.hero->Character()->CharacterMove());
+
+    world.StepFor(3, {});
+    EXPECT_TRUE(world.hub.attacked.empty());
+    EXPECT_TRUE(world.hub.captured.empty());
+    EXPECT_EQ(level.to->OwnerType(), PinOwnerType::Foreign);
+    EXPECT_EQ(world.log().Count(engine::LogType::Error), 1);
 }
 
 TEST(AttackFlowTest, TheRunRidesTheLinksInOrderToTheAttackSpotThenStepsOntoTheWonPin) {

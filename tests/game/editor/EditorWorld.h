@@ -8,8 +8,6 @@
 #include "engine/math/Quat.h"
 #include "game/core/EventsManager.h"
 #include "game/editor/RedactorManager.h"
-#include "game/hero/Hero.h"
-#include "game/hero/HeroController.h"
 #include "game/level/LevelModel.h"
 #include "game/level/PinPoint.h"
 #include "game/scene/PinTemplates.h"
@@ -91,7 +89,6 @@ struct PlayRecorder {
     std::vector<std::string> events;
     SharedPinList level;
     PinPoint* attacked = nullptr;
-    int heroScoreAtAttack = -1;
 
     PlayRecorder() {
         EventsManager::OnLevelLoaded.Subscribe(this, &PlayRecorder::Loaded);
@@ -112,8 +109,6 @@ struct PlayRecorder {
     }
     void Attack(PinPoint* from, PinPoint* to) {
         attacked = to;
-        const Hero* hero = HeroController::CurrentHero();
-        heroScoreAtAttack = hero ? hero->Score : -1;
         events.push_back(std::string("attack from ") + (from ? "a pin" : "none"));
     }
     void State(StageState state) {

@@ -88,7 +88,7 @@ TEST(PinPointTest, LabelsAndScoreDisplayByKind) {
     }
 }
 
-TEST(PinPointTest, CrownShowsAndEveryTakeCountsOne) {
+TEST(PinPointTest, CrownShowsAndCountsOnce) {
     PinFixture plain(PinType::Enemy, 5);
     EXPECT_TRUE(plain.crown->ActiveSelf()); // as the template made it, until values apply
     plain.pin->ApplyStartValues();
@@ -100,8 +100,10 @@ TEST(PinPointTest, CrownShowsAndEveryTakeCountsOne) {
     EXPECT_TRUE(plain.crown->ActiveSelf());
     GameSave::SetCrowns(2);
     EXPECT_TRUE(plain.pin->TryTakeCrownScore());
-    EXPECT_TRUE(plain.pin->TryTakeCrownScore()); // the flag stays: each call counts
-    EXPECT_EQ(GameSave::Crowns(), 4);
+    // Counted: a later attack on the won pin finds no crown to count again.
+    EXPECT_FALSE(plain.pin->IfHasCrown());
+    EXPECT_FALSE(plain.pin->TryTakeCrownScore());
+    EXPECT_EQ(GameSave::Crowns(), 3);
     plain.pin->SetCrown(false);
     EXPECT_FALSE(plain.crown->ActiveSelf());
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,14 +153,18 @@ TEST_F(ShippedLevelsTest, DifficultyRisesThroughThePlayOrder) {
 }
 
 // Ten saved crowns open the kingdom, which takes them all; over three rounds of the stage
-// files that must happen every five or six levels.
-TEST_F(ShippedLevelsTest, CrownsReachTenEveryFiveOrSixLevels) {
+// files that must happen every five or six levels. Only the enemy fight hands a crown to the
+// hero's stack, so crowns stand on Enemy pins alone (which also keeps them off the entry pin).
+TEST_F(ShippedLevelsTest, CrownsStandOnEnemiesAndReachTenEveryFiveOrSixLevels) {
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         SCOPED_TRACE(names_[i]);
         EXPECT_GE(Crowns(levels_[i]), 1);
         EXPECT_LE(Crowns(levels_[i]), 2);
-        EXPECT_FALSE(
-            levels_[i].Pins[static_cast<std::size_t>(levels_[i].FirstPinIndex)].IfHasCrown);
+        for (std::size_t p = 0; p < levels_[i].Pins.size(); ++p) {
+            if (levels_[i].Pins[p].IfHasCrown) {
+                EXPECT_EQ(levels_[i].Pins[p].Type, PinType::Enemy) << "pin " << p;
+            }
+        }
     }
     int saved = 0;
     int sinceKingdom = 0;
@@ -244,6 +249,12 @@ TEST_F(ShippedLevelsTest, CheckNamesEachFaultAndThePinItConcerns) {
                 return static_cast<int>(p);
         return -1;
     };
+    auto castleAt = [&]() {
+        for (std::size_t p = 0; p < base.Pins.size(); ++p)
+            if (base.Pins[p].Type == PinType::EnemyAdd)
+                return static_cast<int>(p);
+        return -1;
+    };
     auto pin = [](LevelModel& m, int p) -> LevelModel::PinModel& {
         return m.Pins[static_cast<std::size_t>(p)];
     };
@@ -255,6 +266,7 @@ TEST_F(ShippedLevelsTest, CheckNamesEachFaultAndThePinItConcerns) {
     };
     const int enemy = enemyAt();
     const int multiplier = multiplierAt();
+    const int castle = castleAt();
     const Case cases[] = {
         {"no pins", [](LevelModel& m) { m.Pins.clear(); }, Issue::NoPins, -1},
         {"only the entry pin", [](LevelModel& m) { m.Pins.resize(1); }, Issue::OnlyEntryPin, -1},
@@ -280,6 +292,10 @@ TEST_F(ShippedLevelsTest, CheckNamesEachFaultAndThePinItConcerns) {
          Issue::TooManyEnemies, -1},
         {"scored multiplier", [&](LevelModel& m) { pin(m, multiplier).Score = 5; },
          Issue::MultiplierScore, multiplier},
+        {"crowned multiplier", [&](LevelModel& m) { pin(m, multiplier).IfHasCrown = true; },
+         Issue::CrownNotOnEnemy, multiplier},
+        {"crowned enemy-add", [&](LevelModel& m) { pin(m, castle).IfHasCrown = true; },
+         Issue::CrownNotOnEnemy, castle},
         {"negative score", [&](LevelModel& m) { pin(m, enemy).Score = -3; }, Issue::NegativeScore,
          enemy},
         {"overlapping pins",
@@ -335,6 +351,42 @@ TEST(LevelCheckTest, UnwinnableLevelNamesTheLongestRunAndThePinsThatStopIt) {
     EXPECT_NE(problems[0].message.find("(pins 0, 2)"), std::string::npos) << problems[0].message;
     EXPECT_NE(problems[0].message.find("10 points"), std::string::npos);
     EXPECT_NE(problems[0].message.find("pin 1 (Enemy 40), pin 3 (EnemyAdd 30)"), std::string::npos);
+}
+
+// Won as written, lost once rescored: the rescoring counts on a doubled start score, but a
+// multiplier entry pin doubles the hero's 0.
+TEST(LevelCheckTest, RescoringReportsTheFirstSeedThatCannotBeWonByFilePinIndices) {
+    LevelModel model;
+    auto add = [&](PinType type, int score, float z) {
+        LevelModel::PinModel pin;
+        pin.Type = type;
+        pin.Score = score;
+        pin.P = {0, 0, z};
+        model.Pins.push_back(pin);
+    };
+    add(PinType::MultX2, 0, 0);
+    add(PinType::Enemy, 3, 4);
+    add(PinType::Neutral, 5, 8);
+    model.CameraShift = LevelCamera::FitShift(Positions(model), Entry(model));
+    ASSERT_EQ(LevelSolver::Solve(model).verdict, LevelSolver::Verdict::Solvable);
+
+    std::optional<LevelCheck::Problem> problem = LevelCheck::FindRebalanceProblem(model, 10);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->issue, LevelCheck::Issue::RebalancedNotSolvable);
+    const std::string& message = problem->message;
+    EXPECT_NE(message.find("seed 0 (of 0 to 9)"), std::string::npos) << message;
+    // Pins named as in the file, though the search ran over them in another order.
+    EXPECT_NE(message.find("(pins 0, 2) leaves the hero with 0 points"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("beats it: pin 1 (Enemy "), std::string::npos) << message;
+
+    // A Neutral entry gives the rescoring its start: every seed wins.
+    model.Pins[0].Type = PinType::Neutral;
+    model.Pins[0].Score = 2;
+    EXPECT_FALSE(LevelCheck::FindRebalanceProblem(model, 50));
+    // Nothing to rescore without an entry pin; FindProblems says why.
+    model.FirstPinIndex = 3;
+    EXPECT_FALSE(LevelCheck::FindRebalanceProblem(model, 50));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST(KingdomVisualSeedsTest, MissingSeedsAreAppendedAndStoredOnesKept) {
         {"absent", std::nullopt, {}, true},
         {"empty text", "", {}, true},
         {"empty list", R"({"Seeds":[]})", {}, true},
-        {"one of three", R"({"Seeds":[5])", {5}, true},
+        {"one of three", R"({"Seeds":[5]})", {5}, true},
         {"two of three", R"({"Seeds":[0,10000]})", {0, 10000}, true},
         {"exactly three", R"({"Seeds":[7,-8,9]})", {}, false},
         {"more than groups", R"({"Seeds":[1,2,3,4,5]})", {}, false},
@@ -215,6 +215,18 @@ TEST(KingdomVisualGroupTest, HeightRevealsTheLowestFirstAndKeepsDesignerOrderOnT
     KingdomVisualGroup* group = world.MakeGroup(ShowType::Height, parts);
     group->Prepare(1);
     EXPECT_THAT(Names(group->SortedObjects()), ElementsAre("P1", "P3", "P2", "P0", "OnTop"));
+
+    // Enough ties that an unstable sort would mix them up.
+    std::vector<engine::Vec3> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back({static_cast<float>(i), static_cast<float>(2 - i % 3), 0});
+    KingdomVisualGroup* terraces = world.MakeGroup(ShowType::Height, world.MakeParts("T", rows));
+    terraces->Prepare(1);
+    std::vector<std::string> expected;
+    for (int level = 2; level >= 0; --level)
+        for (int i = level; i < 30; i += 3)
+            expected.push_back("T" + std::to_string(i));
+    EXPECT_EQ(Names(terraces->SortedObjects()), expected);
 }
 
 TEST(KingdomVisualGroupTest, DistanceRevealsThePartsNearestToTheGroupFirst) {

@@ -38,7 +38,8 @@ TEST(GameSceneTest, StartsInTheMenuWithTheCaptionAndThePlayCamera) {
     EXPECT_GT(shift.y, 5.0f);
     EXPECT_LT(shift.z, 0.0f);
 
-    auto* caption = world.scene().Find("LevelCaption")->GetComponent<engine::Text>();
+    // The caption waits, switched off with its group, for a level to be played.
+    engine::Text* caption = world.scene().FindComponent<LevelName>(true)->_text.Get();
     EXPECT_EQ(caption->GetText(), "World: 3");
     LevelNameHelper::Win();
     EXPECT_EQ(caption->GetText(), "World: 4");
@@ -103,7 +104,8 @@ TEST(GameSceneTest, AReloadLeavesOnlyTheNewSceneOnTheHub) {
     EXPECT_EQ(HubHandlers(), first);
     // Only the new caption hears the next level number.
     LevelNameHelper::Win();
-    auto* caption = world.scene().Find("LevelCaption")->GetComponent<engine::Text>();
+    // The caption waits, switched off with its group, for a level to be played.
+    engine::Text* caption = world.scene().FindComponent<LevelName>(true)->_text.Get();
     EXPECT_EQ(caption->GetText(), "World: 2");
     engine::SceneRegistry::Clear();
 }
