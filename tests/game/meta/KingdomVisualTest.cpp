@@ -8,11 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,15 +27,27 @@ constexpr const char* kKey = "kingdom_visual";
 // The seeds of a stored record written exactly as {"Seeds":[a,b,...]}; none for any other text.
 std::optional<std::vector<int>> StoredSeeds() {
     const std::string text = StoredRecord();
-    static const std::regex compact(R"(^\{"Seeds":\[(-?\d+(,-?\d+)*)?\]\}$)");
-    std::smatch match;
-    if (!std::regex_match(text, match, compact))
+    const std::string head = "{\"Seeds\":[", tail = "]}";
+    if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail))
         return std::nullopt;
+    const std::string list = text.substr(head.size(), text.size() - head.size() - tail.size());
     std::vector<int> seeds;
-    std::stringstream list(match[1].str());
-    for (std::string seed; std::getline(list, seed, ',');)
-        seeds.push_back(std::stoi(seed));
-    return seeds;
+    if (list.empty())
+        return seeds;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        int seed = 0;
+        const char* first = list.data() + at;
+        const char* last = list.data() + comma;
+        auto [end, ec] = std::from_chars(first, last, seed);
+        if (ec != std::errc() || end != last || first == last)
+            return std::nullopt;
+        seeds.push_back(seed);
+        if (comma == list.size())
+            return seeds;
+        at = comma + 1;
+    }
 }
 
 // The seeds a fresh record would draw after Random::Seed(seed).
