@@ -32,36 +32,6 @@ constexpr double kSettleSeconds = 0.5;
 // A drag that has not connected by then missed its pins; the player looks again.
 constexpr double kDragTimeout = 1.0;
 
-const char* Name(GameState state) {
-    switch (state) {
-    case GameState::Loading:
-        return "Loading";
-    case GameState::Menu:
-        return "Menu";
-    case GameState::Stage:
-        return "Stage";
-    case GameState::Kingdom:
-        return "Kingdom";
-    }
-    return "unknown";
-}
-
-const char* Name(StageState state) {
-    switch (state) {
-    case StageState::Pause:
-        return "Pause";
-    case StageState::Game:
-        return "Game";
-    case StageState::Win:
-        return "Win";
-    case StageState::Lose:
-        return "Lose";
-    case StageState::Wait:
-        return "Wait";
-    }
-    return "unknown";
-}
-
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
@@ -239,8 +209,9 @@ void AutoPlayer::Drag(const PinPoint& from, const PinPoint& to) {
 std::string AutoPlayer::Where() {
     const GameController* game = GameController::Instance.Get();
     const Stage* stage = Stage::Instance.Get();
-    std::string where = std::string("game state ") + (game ? Name(game->State()) : "none") +
-                        ", stage state " + (stage ? Name(stage->State()) : "none") + ", level " +
+    std::string where = "game state " + std::string(game ? GameStateName(game->State()) : "none") +
+                        ", stage state " +
+                        std::string(stage ? StageStateName(stage->State()) : "none") + ", level " +
                         LevelNameHelper::GetLevelFileName() + ", hero's pin ";
     const PinPoint* pin = HeroPin();
     if (!pin) {

@@ -6,10 +6,18 @@
 #include "engine/rope/RopeChain.h"
 #include "game/bridge/BridgeConnector.h"
 #include "game/core/EventsManager.h"
+#include "game/hero/Character.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
+#include "game/level/PinPoint.h"
 
 #include <utility>
 
 namespace game {
+
+namespace {
+constexpr float kHeroScoreResetTime = 0.2f;
+}
 
 engine::Task<bool> BridgeTransition::Begin() {
     _completeLoadTask = engine::TaskCompletionSource<bool>();
@@ -60,6 +68,17 @@ void BridgeTransition::PinPointsConnected(PinPoint*, PinPoint*, engine::RopeChai
 void BridgeTransition::HeroConqueredPoint(PinPoint*, bool) {
     Unsubscribe();
     Arrived();
+}
+
+void BridgeTransition::ResetHeroScore() {
+    if (Hero* hero = HeroController::CurrentHero())
+        hero->SetScore(0, kHeroScoreResetTime);
+}
+
+float BridgeTransition::WalkTime(const PinPoint& from, const PinPoint& to) {
+    const Hero* hero = HeroController::CurrentHero();
+    const Character* character = hero ? hero->Character() : nullptr;
+    return character ? character->MoveTime(from.Position(), to.Position()) : 0.0f;
 }
 
 void BridgeTransition::DestroyRope() {

@@ -46,6 +46,10 @@ protected:
     // Destroys the bridge of this transition, if it still stands.
     void DestroyRope();
     void Complete() { _completeLoadTask.TrySetResult(true); }
+    // The hero's score counts down to 0: nothing is carried into the place it walks to.
+    static void ResetHeroScore();
+    // How long the hero takes to walk from one pin to the other; 0 without a hero to walk.
+    static float WalkTime(const PinPoint& from, const PinPoint& to);
 
     engine::TaskCompletionSource<bool> _completeLoadTask;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace game {
 
@@ -11,5 +12,20 @@ enum class GameState : std::int32_t {
     Stage = 1,    // a level run is loading or being played
     Kingdom = 2,  // crowns are turned into score in the kingdom
 };
+
+// The state's name as written above, for logs and reports.
+constexpr std::string_view GameStateName(GameState state) {
+    switch (state) {
+    case GameState::Loading:
+        return "Loading";
+    case GameState::Menu:
+        return "Menu";
+    case GameState::Stage:
+        return "Stage";
+    case GameState::Kingdom:
+        return "Kingdom";
+    }
+    return "?";
+}
 
 } // namespace game

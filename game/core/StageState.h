@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace game {
 
@@ -12,5 +13,22 @@ enum class StageState : std::int32_t {
     Lose = 3,  // the last run was lost, or abandoned by a soft restart
     Wait = 4,  // declared; never assigned
 };
+
+// The state's name as written above, for logs and reports.
+constexpr std::string_view StageStateName(StageState state) {
+    switch (state) {
+    case StageState::Pause:
+        return "Pause";
+    case StageState::Game:
+        return "Game";
+    case StageState::Win:
+        return "Win";
+    case StageState::Lose:
+        return "Lose";
+    case StageState::Wait:
+        return "Wait";
+    }
+    return "?";
+}
 
 } // namespace game

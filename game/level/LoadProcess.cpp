@@ -6,9 +6,6 @@
 #include "game/bridge/CameraController.h"
 #include "game/core/EventsManager.h"
 #include "game/core/LevelNameHelper.h"
-#include "game/hero/Character.h"
-#include "game/hero/Hero.h"
-#include "game/hero/HeroController.h"
 #include "game/level/BalanceSystem.h"
 #include "game/level/LevelLoadError.h"
 #include "game/level/LevelLoader.h"
@@ -22,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr float kHeroScoreResetTime = 0.2f;
 constexpr float kActivateCameraTime = 0.5f;
 // The rebalance arguments: the entry pin's points are drawn from [50, 100).
 constexpr int kStartScoreMin = 50;
@@ -55,9 +51,7 @@ engine::Task<bool> LoadProcess::Start(PinPoint* currentPoint, const std::string&
     if (CameraController* camera = CameraController::Instance.Get())
         camera->AlignToPoint(currentPoint->Position() + cameraShift, cameraRotation,
                              _createBridgeTime);
-    Hero* hero = HeroController::CurrentHero();
-    if (hero)
-        hero->SetScore(0, kHeroScoreResetTime);
+    ResetHeroScore();
 
     LevelModel model = SaveHelper::LoadObject<LevelModel>(levelName);
     if (LevelNameHelper::IfOverflow())
@@ -74,9 +68,7 @@ engine::Task<bool> LoadProcess::Start(PinPoint* currentPoint, const std::string&
     loader->ShiftLevel(currentPoint->Position() - entry->Position() + _levelShift);
     loader->HidePins(entry);
 
-    const Character* character = hero ? hero->Character() : nullptr;
-    const float moveTime =
-        character ? character->MoveTime(currentPoint->Position(), entry->Position()) : 0.0f;
+    const float moveTime = WalkTime(*currentPoint, *entry);
     Subscribe();
     const engine::Vec3 framed = currentPoint->Position() + cameraShift + _levelShift;
     Connect(currentPoint, entry, [moveTime, framed] {

@@ -5,17 +5,10 @@
 #include "engine/log/Log.h"
 #include "game/bridge/CameraController.h"
 #include "game/core/GameController.h"
-#include "game/hero/Character.h"
-#include "game/hero/Hero.h"
-#include "game/hero/HeroController.h"
 #include "game/level/PinPoint.h"
 #include "game/meta/KingdomController.h"
 
 namespace game {
-
-namespace {
-constexpr float kHeroScoreResetTime = 0.2f;
-}
 
 engine::Task<bool> KingdomLoadProcess::StartProcess(PinPoint* currentPoint) {
     if (GameController* game = GameController::Instance.Get())
@@ -33,13 +26,9 @@ engine::Task<bool> KingdomLoadProcess::StartProcess(PinPoint* currentPoint) {
         return result;
     }
     kingdom->AlignToCurrentPin(currentPoint, _levelShift);
-    Hero* hero = HeroController::CurrentHero();
-    if (hero)
-        hero->SetScore(0, kHeroScoreResetTime);
+    ResetHeroScore();
     kingdom->ShowPin(true);
-    const Character* character = hero ? hero->Character() : nullptr;
-    const float moveTime =
-        character ? character->MoveTime(currentPoint->Position(), target->Position()) : 0.0f;
+    const float moveTime = WalkTime(*currentPoint, *target);
     if (CameraController* camera = CameraController::Instance.Get(); camera && kingdom->Camera())
         camera->AlignToPoint(*kingdom->Camera(), moveTime + _createBridgeTime);
     Subscribe();

@@ -4,19 +4,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "game/core/GameController.h"
-#include "game/hero/Character.h"
-#include "game/hero/Hero.h"
-#include "game/hero/HeroController.h"
 #include "game/level/PinPoint.h"
 #include "game/meta/KingdomController.h"
 #include "game/meta/Menu.h"
 #include "game/meta/MenuPinController.h"
 
 namespace game {
-
-namespace {
-constexpr float kHeroScoreResetTime = 0.2f;
-}
 
 engine::Task<bool> MenuLoadProcess::StartProcess(PinPoint* currentPoint) {
     if (GameController* game = GameController::Instance.Get())
@@ -33,14 +26,10 @@ engine::Task<bool> MenuLoadProcess::StartProcess(PinPoint* currentPoint) {
         return result;
     }
     menu->AlignToCurrentPin(currentPoint, _levelShift);
-    Hero* hero = HeroController::CurrentHero();
-    if (hero)
-        hero->SetScore(0, kHeroScoreResetTime);
+    ResetHeroScore();
     PinPoint* target = menu->Pin();
     target->Owner().SetActive(true);
-    const Character* character = hero ? hero->Character() : nullptr;
-    const float moveTime =
-        character ? character->MoveTime(currentPoint->Position(), target->Position()) : 0.0f;
+    const float moveTime = WalkTime(*currentPoint, *target);
     if (Menu* view = GetScene().FindComponent<Menu>())
         view->AlignMenuCamera(target, _createBridgeTime + moveTime);
     Subscribe();

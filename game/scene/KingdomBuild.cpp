@@ -13,6 +13,7 @@
 #include "game/meta/KingdomVisualGroup.h"
 #include "game/meta/MenuLoadProcess.h"
 #include "game/scene/GameTuning.h"
+#include "game/scene/MeshPart.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
 
@@ -40,17 +41,6 @@ struct Look {
 const Look& Looks() {
     static const Look look;
     return look;
-}
-
-engine::SceneObject* Mesh(engine::Transform& parent, const std::string& name, Shape shape,
-                          const Material& material, engine::Vec3 position, engine::Vec3 scale) {
-    engine::SceneObject* part = parent.Owner().GetScene().CreateObject(name, &parent);
-    part->GetTransform().SetLocalPosition(position);
-    part->GetTransform().SetLocalScale(scale);
-    auto* mesh = part->AddComponent<engine::MeshRenderer>();
-    mesh->shape = shape;
-    mesh->SetMaterial(material);
-    return part;
 }
 
 engine::SceneObject* Node(engine::Transform& parent, const std::string& name,
@@ -86,10 +76,10 @@ Parts Walls(engine::Transform& group) {
                     alongX ? engine::Vec3{along, y, across} : engine::Vec3{across, y, along};
                 const engine::Vec3 size = alongX ? engine::Vec3{kBlock * 0.96f, kCourse, 0.4f}
                                                  : engine::Vec3{0.4f, kCourse, kBlock * 0.96f};
-                parts.emplace_back(Mesh(group,
-                                        "Wall" + std::to_string(course) + "_" +
-                                            std::to_string(side) + "_" + std::to_string(i),
-                                        Shape::Cube, look.wall, at, size));
+                parts.emplace_back(MeshPart(group,
+                                            "Wall" + std::to_string(course) + "_" +
+                                                std::to_string(side) + "_" + std::to_string(i),
+                                            Shape::Cube, look.wall, at, size));
             }
     }
     constexpr float kTowerSection = 0.8f;
@@ -99,12 +89,13 @@ Parts Walls(engine::Transform& group) {
         for (float z : {-kHalf, kHalf}) {
             const std::string name = "Tower" + std::to_string(tower++);
             for (int s = 0; s < kSections; ++s)
-                parts.emplace_back(Mesh(group, name + "_" + std::to_string(s), Shape::Cylinder,
-                                        look.wall,
-                                        {x, kTowerSection * (static_cast<float>(s) + 0.5f), z},
-                                        {0.9f, kTowerSection, 0.9f}));
-            parts.emplace_back(Mesh(group, name + "_Roof", Shape::Cone, look.roof,
-                                    {x, kTowerSection * kSections + 0.45f, z}, {1.1f, 0.9f, 1.1f}));
+                parts.emplace_back(MeshPart(group, name + "_" + std::to_string(s), Shape::Cylinder,
+                                            look.wall,
+                                            {x, kTowerSection * (static_cast<float>(s) + 0.5f), z},
+                                            {0.9f, kTowerSection, 0.9f}));
+            parts.emplace_back(MeshPart(group, name + "_Roof", Shape::Cone, look.roof,
+                                        {x, kTowerSection * kSections + 0.45f, z},
+                                        {1.1f, 0.9f, 1.1f}));
         }
     return parts;
 }
@@ -114,8 +105,10 @@ Parts Houses(engine::Transform& group) {
     const Look& look = Looks();
     Parts parts;
     engine::SceneObject* keep = Node(group, "Keep", {0, 0, 0});
-    Mesh(keep->GetTransform(), "Hall", Shape::Cube, look.wall, {0, 1.0f, 0}, {1.8f, 2.0f, 1.8f});
-    Mesh(keep->GetTransform(), "Spire", Shape::Cone, look.roof, {0, 2.6f, 0}, {1.9f, 1.2f, 1.9f});
+    MeshPart(keep->GetTransform(), "Hall", Shape::Cube, look.wall, {0, 1.0f, 0},
+             {1.8f, 2.0f, 1.8f});
+    MeshPart(keep->GetTransform(), "Spire", Shape::Cone, look.roof, {0, 2.6f, 0},
+             {1.9f, 1.2f, 1.9f});
     parts.emplace_back(keep);
     // Two rings of houses, the inner one first.
     constexpr std::array<float, 2> kRings{1.9f, 2.9f};
@@ -134,10 +127,10 @@ Parts Houses(engine::Transform& group) {
                 continue;
             engine::SceneObject* house = Node(group, "House" + std::to_string(n++), at);
             house->GetTransform().SetLocalRotation(engine::Quat::Euler(0, angle * 57.29578f, 0));
-            Mesh(house->GetTransform(), "Walls", Shape::Cube, look.house, {0, 0.35f, 0},
-                 {0.8f, 0.7f, 0.7f});
-            Mesh(house->GetTransform(), "Roof", Shape::Cone, look.houseRoof, {0, 0.95f, 0},
-                 {0.95f, 0.5f, 0.85f});
+            MeshPart(house->GetTransform(), "Walls", Shape::Cube, look.house, {0, 0.35f, 0},
+                     {0.8f, 0.7f, 0.7f});
+            MeshPart(house->GetTransform(), "Roof", Shape::Cone, look.houseRoof, {0, 0.95f, 0},
+                     {0.95f, 0.5f, 0.85f});
             parts.emplace_back(house);
         }
     return parts;
@@ -156,10 +149,10 @@ Parts Trees(engine::Transform& group) {
         if (at.z < -4.0f && std::fabs(at.x) < 2.5f)
             continue;
         engine::SceneObject* tree = Node(group, "Tree" + std::to_string(i), at);
-        Mesh(tree->GetTransform(), "Trunk", Shape::Cylinder, look.trunk, {0, 0.35f, 0},
-             {0.2f, 0.7f, 0.2f});
-        Mesh(tree->GetTransform(), "Leaves", Shape::Cone, look.leaves, {0, 1.15f, 0},
-             {0.9f, 1.2f, 0.9f});
+        MeshPart(tree->GetTransform(), "Trunk", Shape::Cylinder, look.trunk, {0, 0.35f, 0},
+                 {0.2f, 0.7f, 0.2f});
+        MeshPart(tree->GetTransform(), "Leaves", Shape::Cone, look.leaves, {0, 1.15f, 0},
+                 {0.9f, 1.2f, 0.9f});
         parts.emplace_back(tree);
     }
     return parts;

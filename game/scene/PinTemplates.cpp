@@ -20,6 +20,7 @@
 #include "game/level/PinPoint.h"
 #include "game/level/ScoreVisualOne.h"
 #include "game/scene/HeroBuild.h"
+#include "game/scene/MeshPart.h"
 #include "game/scene/Palette.h"
 
 #include <array>
@@ -40,13 +41,7 @@ engine::SceneObject* Part(engine::SceneObject& parent, const char* name,
                           engine::PrimitiveShape shape,
                           const std::shared_ptr<engine::Material>& material, engine::Vec3 position,
                           engine::Vec3 scale) {
-    engine::SceneObject* part = parent.GetScene().CreateObject(name, &parent.GetTransform());
-    part->GetTransform().SetLocalPosition(position);
-    part->GetTransform().SetLocalScale(scale);
-    auto* mesh = part->AddComponent<engine::MeshRenderer>();
-    mesh->shape = shape;
-    mesh->SetMaterial(material);
-    return part;
+    return MeshPart(parent.GetTransform(), name, shape, material, position, scale);
 }
 
 const std::shared_ptr<engine::Material>& KindMaterial(PinType type) {

@@ -23,6 +23,7 @@
 #include "game/level/PinPoint.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/PinTemplates.h"
+#include "tests/support/CaptureOutcomes.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,7 @@
 namespace game {
 namespace {
 
-struct Outcomes {
-    std::vector<bool> captured;
-    Outcomes() { EventsManager::OnPointCaptured.Subscribe(this, &Outcomes::Captured); }
-    ~Outcomes() { EventsManager::OnPointCaptured.Unsubscribe(this, &Outcomes::Captured); }
-    Outcomes(const Outcomes&) = delete;
-    Outcomes& operator=(const Outcomes&) = delete;
-    void Captured(PinPoint*, bool ifCaptured) { captured.push_back(ifCaptured); }
-};
+using Outcomes = testing::CaptureOutcomes;
 
 class GameSceneAttackTest : public ::testing::Test {
 protected:

@@ -18,33 +18,11 @@
 namespace game::testing {
 
 inline std::string Name(GameState s) {
-    switch (s) {
-    case GameState::Loading:
-        return "Loading";
-    case GameState::Menu:
-        return "Menu";
-    case GameState::Stage:
-        return "Stage";
-    case GameState::Kingdom:
-        return "Kingdom";
-    }
-    return "?";
+    return std::string(GameStateName(s));
 }
 
 inline std::string Name(StageState s) {
-    switch (s) {
-    case StageState::Pause:
-        return "Pause";
-    case StageState::Game:
-        return "Game";
-    case StageState::Win:
-        return "Win";
-    case StageState::Lose:
-        return "Lose";
-    case StageState::Wait:
-        return "Wait";
-    }
-    return "?";
+    return std::string(StageStateName(s));
 }
 
 // Writes every hub event it hears into the journal.

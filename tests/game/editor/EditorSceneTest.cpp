@@ -15,6 +15,7 @@
 #include "game/level/PinPoint.h"
 #include "game/level/SaveHelper.h"
 #include "tests/game/editor/EditorWorld.h"
+#include "tests/support/CaptureOutcomes.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameWorld.h"
 
@@ -27,14 +28,7 @@
 namespace game {
 namespace {
 
-struct Outcomes {
-    std::vector<bool> captured;
-    Outcomes() { EventsManager::OnPointCaptured.Subscribe(this, &Outcomes::Captured); }
-    ~Outcomes() { EventsManager::OnPointCaptured.Unsubscribe(this, &Outcomes::Captured); }
-    Outcomes(const Outcomes&) = delete;
-    Outcomes& operator=(const Outcomes&) = delete;
-    void Captured(PinPoint*, bool ifCaptured) { captured.push_back(ifCaptured); }
-};
+using Outcomes = testing::CaptureOutcomes;
 
 class EditorSceneTest : public ::testing::Test {
 protected:

@@ -331,15 +331,18 @@ TEST_F(ShippedLevelsTest, CheckNamesEachFaultAndThePinItConcerns) {
     EXPECT_TRUE(LevelCheck::FindProblems(wide).empty()) << Problems(wide);
 }
 
+// A pin on the centre line, z ahead of the origin.
+void AddInLine(LevelModel& model, PinType type, int score, float z) {
+    LevelModel::PinModel pin;
+    pin.Type = type;
+    pin.Score = score;
+    pin.P = {0, 0, z};
+    model.Pins.push_back(pin);
+}
+
 TEST(LevelCheckTest, UnwinnableLevelNamesTheLongestRunAndThePinsThatStopIt) {
     LevelModel model;
-    auto add = [&](PinType type, int score, float z) {
-        LevelModel::PinModel pin;
-        pin.Type = type;
-        pin.Score = score;
-        pin.P = {0, 0, z};
-        model.Pins.push_back(pin);
-    };
+    auto add = [&](PinType type, int score, float z) { AddInLine(model, type, score, z); };
     add(PinType::Neutral, 5, 0);
     add(PinType::Enemy, 40, 3);
     add(PinType::Neutral, 5, 6);
@@ -357,13 +360,7 @@ TEST(LevelCheckTest, UnwinnableLevelNamesTheLongestRunAndThePinsThatStopIt) {
 // multiplier entry pin doubles the hero's 0.
 TEST(LevelCheckTest, RescoringReportsTheFirstSeedThatCannotBeWonByFilePinIndices) {
     LevelModel model;
-    auto add = [&](PinType type, int score, float z) {
-        LevelModel::PinModel pin;
-        pin.Type = type;
-        pin.Score = score;
-        pin.P = {0, 0, z};
-        model.Pins.push_back(pin);
-    };
+    auto add = [&](PinType type, int score, float z) { AddInLine(model, type, score, z); };
     add(PinType::MultX2, 0, 0);
     add(PinType::Enemy, 3, 4);
     add(PinType::Neutral, 5, 8);
