@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/bridge/BridgeConnector.h"
 #include "game/bridge/CameraController.h"
+#include "game/bridge/CameraFollower.h"
 #include "game/bridge/PinPointsTracer.h"
 #include "game/bridge/SwipeController.h"
 #include "game/capture/Common.h"
@@ -41,6 +42,10 @@ World BuildWorld(engine::Scene& scene, engine::Transform* root) {
     auto* groundMesh = ground->AddComponent<engine::MeshRenderer>();
     groundMesh->shape = engine::PrimitiveShape::Cube;
     groundMesh->SetMaterial(Palette::Ground());
+    // Levels are built further on each time; the ground goes along under the camera.
+    ground->SetActive(false);
+    ground->AddComponent<CameraFollower>()->_followY = false;
+    ground->SetActive(true);
 
     Build<Colors>(scene, "Colors", root, [](Colors& colors) {
         colors._colors = {{PinOwnerType::Foreign, Palette::PinForeign()},
