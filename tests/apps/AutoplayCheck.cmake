@@ -5,6 +5,8 @@
 #           fresh folder prints the same lines.
 # blunder:  16 runs with every fifth lost: 13 wins, 3 losses, and the analytics hold exactly
 #           16 start, 13 complete and 3 fail events.
+# stuck:    with the first level broken (content folder CONTENT) nothing can progress: the
+#           player gives up after 120 s of game time, exits 1 and says where it stands.
 
 function(play folder out)
     file(REMOVE_RECURSE ${folder})
@@ -51,6 +53,21 @@ elseif(MODE STREQUAL "blunder")
     expect("start events" ${starts} 16)
     expect("complete events" ${wins} 13)
     expect("fail events" ${losses} 3)
+elseif(MODE STREQUAL "stuck")
+    file(REMOVE_RECURSE ${DATA}/stuck)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PINBRIDGE_CONTENT=${CONTENT}
+                            ${PINBRIDGE} --headless --data-dir ${DATA}/stuck --autoplay 1 --seed 3
+                    RESULT_VARIABLE code OUTPUT_VARIABLE printed ERROR_VARIABLE log)
+    expect("exit code" "${code}" 1)
+    set(where "autoplay: stuck for 120.00 s of game time: game state Stage, stage state Pause, level Tutorial1, hero's pin \"MenuPin\" at (0.00, 0.00)")
+    string(FIND "${printed}" "${where}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "no line saying where it is stuck:\n${printed}")
+    endif()
+    string(FIND "${log}" "Level Tutorial1 could not start" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "the broken level was not reported:\n${log}")
+    endif()
 else()
-    message(FATAL_ERROR "MODE must be campaign or blunder")
+    message(FATAL_ERROR "MODE must be campaign, blunder or stuck")
 endif()
