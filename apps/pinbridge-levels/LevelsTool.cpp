@@ -32,8 +32,8 @@ constexpr int kShippedLevels =
 constexpr std::size_t kMaxNameLength = 64;
 
 // The game's own rebalance arguments.
-constexpr int kStartScoreMin = game::LevelCheck::RebalanceStartMin;
-constexpr int kStartScoreMax = game::LevelCheck::RebalanceStartMax;
+constexpr int kStartScoreMin = game::BalanceSystem::GameStartScoreMin;
+constexpr int kStartScoreMax = game::BalanceSystem::GameStartScoreMax;
 
 std::string PinLabel(const LevelModel& model, int index) {
     const auto& pin = model.Pins[static_cast<std::size_t>(index)];

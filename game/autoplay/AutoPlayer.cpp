@@ -150,14 +150,14 @@ void AutoPlayer::Tap(const char* buttonName) {
     stateSince_ = runtime_.GetClock().GameTime();
 }
 
-LevelLoader* AutoPlayer::Loader() {
+LevelLoader* AutoPlayer::Loader() const {
     if (!loader_)
         loader_ = runtime_.GetScene().FindComponent<LevelLoader>();
     return loader_.Get();
 }
 
 PinPoint* AutoPlayer::HeroPin() const {
-    LevelLoader* loader = const_cast<AutoPlayer*>(this)->Loader();
+    LevelLoader* loader = Loader();
     if (!loader)
         return nullptr;
     for (const engine::Handle<PinPoint>& pin : *loader->CreatedPins)

@@ -59,7 +59,7 @@ private:
     void Drag(const PinPoint& from, const PinPoint& to);
     engine::Vec2 ScreenPoint(const PinPoint& pin) const;
     PinPoint* HeroPin() const;
-    LevelLoader* Loader();
+    LevelLoader* Loader() const;
     bool Settled(double since) const;
     bool BlunderRun() const;
     std::string Where();
@@ -75,7 +75,8 @@ private:
     Settings settings_;
     std::ostream& out_;
     engine::ScriptedInput input_;
-    engine::Handle<LevelLoader> loader_;
+    // Found again after a full restart rebuilt the scene.
+    mutable engine::Handle<LevelLoader> loader_;
     std::deque<Step> gesture_;
 
     double stateSince_ = 0; // game time of the last game or stage state change

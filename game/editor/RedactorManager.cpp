@@ -10,6 +10,7 @@
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
 #include "game/level/BalanceSystem.h"
+#include "game/level/LevelLoadError.h"
 #include "game/level/PinPoint.h"
 #include "game/level/SaveHelper.h"
 
@@ -241,7 +242,8 @@ bool RedactorManager::Rebalance() {
         return false;
     }
     LevelModel model = BuildModel(pins);
-    BalanceSystem().RebalanceModel(model, 50, 100, _seed);
+    BalanceSystem().RebalanceModel(model, BalanceSystem::GameStartScoreMin,
+                                   BalanceSystem::GameStartScoreMax, _seed);
     for (std::size_t i = 0; i < pins.size(); ++i)
         pins[i]->SetStartPoints(model.Pins[i].Score);
     engine::Log::Info("Stage rebalanced with seed " + std::to_string(_seed));
@@ -275,14 +277,9 @@ bool RedactorManager::ApplyModel(const LevelModel& model) {
         static_cast<std::size_t>(model.FirstPinIndex) >= model.Pins.size())
         return refuse("FirstPinIndex " + std::to_string(model.FirstPinIndex) +
                       " is not one of its " + std::to_string(model.Pins.size()) + " pins");
-    auto templateOf = [this](PinType type) -> const engine::Template* {
-        for (const LevelLoader::PinMap& map : _pinPrefabs)
-            if (map.Type == type && map.Prefab)
-                return map.Prefab.get();
-        return nullptr;
-    };
     for (const LevelModel::PinModel& record : model.Pins)
-        if (!templateOf(record.Type))
+        if (const LevelLoader::PinMap* map = LevelLoader::FindPinMap(_pinPrefabs, record.Type);
+            !map || !map->Prefab)
             return refuse("no pin template for kind " + std::string(PinTypeName(record.Type)));
 
     // The bridges lead to the pins about to go; removing them also sets a riding hero down.
@@ -300,19 +297,13 @@ bool RedactorManager::ApplyModel(const LevelModel& model) {
 
     PinPoint* entry = nullptr;
     for (std::size_t i = 0; i < model.Pins.size(); ++i) {
-        const LevelModel::PinModel& record = model.Pins[i];
-        engine::SceneObject* copy =
-            templateOf(record.Type)->Instantiate(record.P, engine::Quat::Identity(), container);
-        PinPoint* pin = copy ? copy->GetComponent<PinPoint>() : nullptr;
-        if (!pin) {
-            engine::Log::Error("RedactorManager: the template for kind " +
-                               std::string(PinTypeName(record.Type)) + " makes no pin");
-            continue;
+        try {
+            PinPoint* pin = LevelLoader::CreatePin(_pinPrefabs, model.Pins[i], container);
+            if (static_cast<int>(i) == model.FirstPinIndex)
+                entry = pin;
+        } catch (const LevelLoadError& error) {
+            engine::Log::Error(std::string("RedactorManager: ") + error.what());
         }
-        pin->SetStartPoints(record.Score);
-        pin->SetCrown(record.IfHasCrown);
-        if (static_cast<int>(i) == model.FirstPinIndex)
-            entry = pin;
     }
     if (!entry)
         return true;

@@ -23,6 +23,10 @@ public:
     //
     // Throws std::out_of_range, changing nothing, when FirstPinIndex is not a pin's index.
     void RebalanceModel(LevelModel& model, int startScoreMin, int startScoreMax, int seed);
+
+    // The entry score range the game rescores its levels with.
+    static constexpr int GameStartScoreMin = 50;
+    static constexpr int GameStartScoreMax = 100;
 };
 
 } // namespace game

@@ -250,7 +250,8 @@ std::optional<Problem> LevelCheck::FindRebalanceProblem(const LevelModel& model,
     const std::string last = std::to_string(seeds - 1);
     for (int seed = 0; seed < seeds; ++seed) {
         LevelModel rescored = model;
-        BalanceSystem().RebalanceModel(rescored, RebalanceStartMin, RebalanceStartMax, seed);
+        BalanceSystem().RebalanceModel(rescored, BalanceSystem::GameStartScoreMin,
+                                       BalanceSystem::GameStartScoreMax, seed);
         if (LevelSolver::Solve(InRescoringOrder(rescored)).verdict ==
             LevelSolver::Verdict::Solvable)
             continue;

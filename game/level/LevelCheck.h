@@ -18,9 +18,6 @@ public:
     static constexpr float MinPinSpacing = 2.0f;
     // The score rebalance can split its enemy budget over at most this many Enemy pins.
     static constexpr int MaxEnemies = 25;
-    // The game's rebalance arguments (the start score is drawn from [min, max)).
-    static constexpr int RebalanceStartMin = 50;
-    static constexpr int RebalanceStartMax = 100;
 
     enum class Issue {
         NoPins,

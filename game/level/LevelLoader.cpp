@@ -24,28 +24,33 @@ void LevelLoader::LoadStage(LevelModel model) {
 void LevelLoader::CreatePins(const LevelModel& model) {
     CreatedPins->clear();
     for (std::size_t i = 0; i < model.Pins.size(); ++i) {
-        const LevelModel::PinModel& record = model.Pins[i];
-        const PinMap* map = GetPinMap(record.Type);
-        if (!map || !map->Prefab)
-            throw LevelLoadError("Pins[" + std::to_string(i) + "]: no pin template for kind " +
-                                 std::string(PinTypeName(record.Type)));
-        engine::SceneObject* copy = map->Prefab->Instantiate(_containter.Get());
-        PinPoint* pin = copy ? copy->GetComponent<PinPoint>() : nullptr;
-        if (!pin)
-            throw LevelLoadError("Pins[" + std::to_string(i) + "]: the template \"" +
-                                 map->Prefab->Name() + "\" makes no pin");
-        copy->GetTransform().SetPosition(record.P);
-        pin->_startPoints = record.Score;
-        pin->ApplyStartValues();
-        pin->SetCrown(record.IfHasCrown);
-        CreatedPins->push_back(pin);
+        try {
+            CreatedPins->push_back(CreatePin(_pinPrefabs, model.Pins[i], _containter.Get()));
+        } catch (const LevelLoadError& error) {
+            throw LevelLoadError("Pins[" + std::to_string(i) + "]: " + error.what());
+        }
     }
 }
 
-const LevelLoader::PinMap* LevelLoader::GetPinMap(PinType type) const {
-    auto it = std::find_if(_pinPrefabs.begin(), _pinPrefabs.end(),
+const LevelLoader::PinMap* LevelLoader::FindPinMap(const std::vector<PinMap>& maps, PinType type) {
+    auto it = std::find_if(maps.begin(), maps.end(),
                            [type](const PinMap& map) { return map.Type == type; });
-    return it == _pinPrefabs.end() ? nullptr : &*it;
+    return it == maps.end() ? nullptr : &*it;
+}
+
+PinPoint* LevelLoader::CreatePin(const std::vector<PinMap>& maps,
+                                 const LevelModel::PinModel& record, engine::Transform* parent) {
+    const PinMap* map = FindPinMap(maps, record.Type);
+    if (!map || !map->Prefab)
+        throw LevelLoadError("no pin template for kind " + std::string(PinTypeName(record.Type)));
+    engine::SceneObject* copy = map->Prefab->Instantiate(parent);
+    PinPoint* pin = copy ? copy->GetComponent<PinPoint>() : nullptr;
+    if (!pin)
+        throw LevelLoadError("the template \"" + map->Prefab->Name() + "\" makes no pin");
+    copy->GetTransform().SetPosition(record.P);
+    pin->SetStartPoints(record.Score);
+    pin->SetCrown(record.IfHasCrown);
+    return pin;
 }
 
 PinPoint* LevelLoader::GetFirstPin() const {

@@ -45,7 +45,14 @@ public:
     void LoadStage(LevelModel model);
     // Throws LevelLoadError for a kind without a template.
     void CreatePins(const LevelModel& model);
-    const PinMap* GetPinMap(PinType type) const;
+    const PinMap* GetPinMap(PinType type) const { return FindPinMap(_pinPrefabs, type); }
+    // The first map of `type` in `maps`; none without one.
+    static const PinMap* FindPinMap(const std::vector<PinMap>& maps, PinType type);
+    // The pin of `record` from its kind's template, under `parent` at the record's world
+    // position, with its points and crown. Throws LevelLoadError for a kind without a
+    // template, or a template that makes no pin.
+    static PinPoint* CreatePin(const std::vector<PinMap>& maps, const LevelModel::PinModel& record,
+                               engine::Transform* parent);
     // The entry pin; none when the record's index is past the pins.
     PinPoint* GetFirstPin() const;
     // Moves the whole level; shifts add up over levels.

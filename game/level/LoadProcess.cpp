@@ -20,9 +20,6 @@ namespace game {
 namespace {
 
 constexpr float kActivateCameraTime = 0.5f;
-// The rebalance arguments: the entry pin's points are drawn from [50, 100).
-constexpr int kStartScoreMin = 50;
-constexpr int kStartScoreMax = 100;
 
 } // namespace
 
@@ -55,7 +52,8 @@ engine::Task<bool> LoadProcess::Start(PinPoint* currentPoint, const std::string&
 
     LevelModel model = SaveHelper::LoadObject<LevelModel>(levelName);
     if (LevelNameHelper::IfOverflow())
-        BalanceSystem().RebalanceModel(model, kStartScoreMin, kStartScoreMax,
+        BalanceSystem().RebalanceModel(model, BalanceSystem::GameStartScoreMin,
+                                       BalanceSystem::GameStartScoreMax,
                                        LevelNameHelper::GetSeed());
     loader->LoadStage(std::move(model));
     EventsManager::OnLevelLoaded.Raise(loader->CreatedPins);

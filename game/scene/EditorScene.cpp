@@ -4,7 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
-#include "engine/physics/Layers.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "game/core/FloatCulture.h"
 #include "game/editor/EditorKeys.h"
@@ -26,27 +25,16 @@ namespace game::scene {
 
 namespace {
 
-struct SamplePin {
-    PinType type;
-    engine::Vec3 at;
-    int points;
-    bool crown;
-};
+using Pin = LevelModel::PinModel;
 
 // A small level to start from: the entry pin under the hero, then neutral, enemy, x2 and
 // enemy-add pins ahead. One winning order: the 5, the x2, the weak guard, the castle, the last
 // guard.
 const std::array kSampleLevel{
-    SamplePin{PinType::Neutral, {0, 0, 0}, 10, false},
-    SamplePin{PinType::Neutral, {-2, 0, 3.5f}, 5, false},
-    SamplePin{PinType::Enemy, {2, 0, 4}, 8, true},
-    SamplePin{PinType::MultX2, {-1.5f, 0, 7}, 0, false},
-    SamplePin{PinType::EnemyAdd, {1.5f, 0, 9}, 6, false},
-    SamplePin{PinType::Enemy, {0, 0, 12}, 20, true},
+    Pin{{0, 0, 0}, PinType::Neutral, 10, false},    Pin{{-2, 0, 3.5f}, PinType::Neutral, 5, false},
+    Pin{{2, 0, 4}, PinType::Enemy, 8, true},        Pin{{-1.5f, 0, 7}, PinType::MultX2, 0, false},
+    Pin{{1.5f, 0, 9}, PinType::EnemyAdd, 6, false}, Pin{{0, 0, 12}, PinType::Enemy, 20, true},
 };
-
-constexpr std::array kKinds{PinType::Neutral, PinType::Enemy, PinType::MultX2, PinType::MultX3,
-                            PinType::EnemyAdd};
 
 void BuildEditor(engine::Scene& scene) {
     engine::Transform* root = &scene.CreateObject("Editor")->GetTransform();
@@ -54,19 +42,15 @@ void BuildEditor(engine::Scene& scene) {
     const World world = BuildWorld(scene, root);
     BuildCapture(scene, root);
 
+    const std::vector<LevelLoader::PinMap> maps = PinMaps();
     std::vector<engine::Vec3> placed;
-    for (const SamplePin& sample : kSampleLevel) {
-        engine::SceneObject* copy =
-            PinTemplate(sample.type)->Instantiate(sample.at, engine::Quat::Identity(), world.pins);
-        if (PinPoint* pin = copy ? copy->GetComponent<PinPoint>() : nullptr) {
-            pin->SetStartPoints(sample.points);
-            pin->SetCrown(sample.crown);
-        }
-        placed.push_back(sample.at);
+    for (const Pin& sample : kSampleLevel) {
+        LevelLoader::CreatePin(maps, sample, world.pins);
+        placed.push_back(sample.P);
     }
     // Framed as the game frames a level, so a saved level keeps this view.
     if (engine::Camera* camera = engine::Camera::Main()) {
-        const engine::Vec3 entry = kSampleLevel.front().at;
+        const engine::Vec3 entry = kSampleLevel.front().P;
         camera->GetTransform().SetPositionAndRotation(entry + LevelCamera::FitShift(placed, entry),
                                                       LevelCamera::Rotation());
     }
@@ -75,8 +59,7 @@ void BuildEditor(engine::Scene& scene) {
         Build<RedactorManager>(scene, "RedactorManager", root, [&](RedactorManager& tool) {
             tool._stageName = "Custom";
             tool._container = world.pins;
-            for (PinType kind : kKinds)
-                tool._pinPrefabs.push_back({kind, PinTemplate(kind)});
+            tool._pinPrefabs = maps;
         });
     StageRedactor* player = Build<StageRedactor>(scene, "StageRedactor", root);
     Build<EditorKeys>(scene, "EditorKeys", root, [&](EditorKeys& keys) {
@@ -89,8 +72,7 @@ void BuildEditor(engine::Scene& scene) {
 } // namespace
 
 void RegisterEditorScene() {
-    engine::Layers::SetName(kPinsLayer, kPinsLayerName);
-    engine::Layers::SetName(kRagdollLayer, kRagdollLayerName);
+    NameLayers();
     engine::SceneRegistry::Register(std::string(RedactorManager::EditorSceneName), BuildEditor);
 }
 

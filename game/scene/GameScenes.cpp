@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
-#include "engine/physics/Layers.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "game/bridge/BridgeConnector.h"
@@ -68,9 +67,7 @@ LoadProcess* BuildLevels(engine::Scene& scene, engine::Transform* root, engine::
     LevelLoader* loader =
         scene::Build<LevelLoader>(scene, "LevelLoader", root, [&](LevelLoader& l) {
             l._containter = pins;
-            for (PinType type : {PinType::Neutral, PinType::Enemy, PinType::MultX2, PinType::MultX3,
-                                 PinType::EnemyAdd})
-                l._pinPrefabs.push_back({type, scene::PinTemplate(type)});
+            l._pinPrefabs = scene::PinMaps();
         });
     return scene::Build<LoadProcess>(scene, "LoadProcess", root, [&](LoadProcess& process) {
         process._connector = BridgeConnector::Instance.Get();
@@ -136,8 +133,7 @@ void RegisterSoundSettings() {
 
 void RegisterGameScenes() {
     RegisterSoundSettings();
-    engine::Layers::SetName(scene::kPinsLayer, scene::kPinsLayerName);
-    engine::Layers::SetName(scene::kRagdollLayer, scene::kRagdollLayerName);
+    scene::NameLayers();
     scene::RegisterScreenTemplates();
     engine::SceneRegistry::Register("Game", BuildGame);
     scene::RegisterEditorScene();

@@ -240,4 +240,12 @@ const std::shared_ptr<engine::Template>& PinTemplate(PinType type) {
     return templates[static_cast<std::size_t>(type)];
 }
 
+std::vector<LevelLoader::PinMap> PinMaps() {
+    std::vector<LevelLoader::PinMap> maps;
+    for (PinType type :
+         {PinType::Neutral, PinType::Enemy, PinType::MultX2, PinType::MultX3, PinType::EnemyAdd})
+        maps.push_back({type, PinTemplate(type)});
+    return maps;
+}
+
 } // namespace game::scene

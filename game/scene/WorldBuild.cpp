@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/bridge/BridgeConnector.h"
 #include "game/bridge/CameraController.h"
@@ -15,6 +16,7 @@
 #include "game/hero/HeroController.h"
 #include "game/level/Colors.h"
 #include "game/level/LevelCamera.h"
+#include "game/scene/Figure.h"
 #include "game/scene/HeroBuild.h"
 #include "game/scene/Palette.h"
 #include "game/scene/PinTemplates.h"
@@ -25,6 +27,11 @@ namespace game::scene {
 
 engine::Vec3 StageCameraOffset() {
     return -(LevelCamera::Rotation() * engine::Vec3::Forward()) * kStageCameraDistance;
+}
+
+void NameLayers() {
+    engine::Layers::SetName(kPinsLayer, kPinsLayerName);
+    engine::Layers::SetName(kRagdollLayer, kRagdollLayerName);
 }
 
 World BuildWorld(engine::Scene& scene, engine::Transform* root) {

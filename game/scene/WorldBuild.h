@@ -30,6 +30,10 @@ struct World {
     HeroController* hero;
 };
 
+// Names the layers the world's pins and figures are on; scenes registered without it would
+// find none of them by name.
+void NameLayers();
+
 // What every playable scene has under `root`: the main camera with its controller, the ground,
 // the owner palette, the bridges (connector, tracer, trace plane), the swipe input and the hero
 // standing on the trace plane at the origin.
