@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/scene/Palette.h"
 
@@ -19,6 +20,7 @@ std::shared_ptr<engine::Template> MakeCrownTemplate() {
         auto* mesh = root.AddComponent<engine::MeshRenderer>();
         mesh->shape = engine::PrimitiveShape::Cone;
         mesh->SetMaterial(Palette::Crown());
+        root.AddComponent<engine::BlobShadow>()->radius = 0.5f;
 
         // Off while carried, so taps and ray casts pass through the stack.
         auto* collider = root.AddComponent<engine::SphereCollider>();

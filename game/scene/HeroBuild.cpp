@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Text.h"
+#include "engine/render/BlobShadow.h"
 #include "game/bridge/LookAtCamera.h"
 #include "game/capture/CrownsController.h"
 #include "game/hero/Character.h"
@@ -69,6 +70,7 @@ engine::ParticleEmitter& AddCrownBurst(engine::SceneObject& hero) {
 
 CharacterBuild BuildCharacter(engine::SceneObject& root, const FigureLook& look, float speed) {
     const FigureParts figure = BuildFigure(root, look);
+    root.AddComponent<engine::BlobShadow>()->radius = 0.32f * (look.scale > 0 ? look.scale : 1.0f);
 
     auto* animator = root.AddComponent<HeroAnimator>();
     animator->_animator = figure.animator;

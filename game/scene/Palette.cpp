@@ -3,19 +3,21 @@
 namespace game::scene {
 
 // Each is made on first use and kept for the program's life; scenes come and go, the looks stay.
+// The owner and side colours keep to blue against orange with grey for the neutral, which stays
+// apart for players with red-green colour blindness too; no meaning rests on red against green.
 
 const std::shared_ptr<engine::Material>& Palette::PinForeign() {
-    static const auto material = engine::Material::Make("Pin foreign", {0.62f, 0.64f, 0.68f});
+    static const auto material = engine::Material::Make("Pin foreign", {0.72f, 0.71f, 0.68f});
     return material;
 }
 
 const std::shared_ptr<engine::Material>& Palette::PinHero() {
-    static const auto material = engine::Material::Make("Pin hero", {0.35f, 0.62f, 0.95f});
+    static const auto material = engine::Material::Make("Pin hero", {0.0f, 0.45f, 0.74f});
     return material;
 }
 
 const std::shared_ptr<engine::Material>& Palette::PinHeroCurrent() {
-    static const auto material = engine::Material::Make("Pin hero current", {0.2f, 0.85f, 0.45f});
+    static const auto material = engine::Material::Make("Pin hero current", {0.34f, 0.71f, 0.95f});
     return material;
 }
 
@@ -25,7 +27,7 @@ const std::shared_ptr<engine::Material>& Palette::PinMarker() {
 }
 
 const std::shared_ptr<engine::Material>& Palette::Crown() {
-    static const auto material = engine::Material::Make("Crown", {1.0f, 0.8f, 0.15f});
+    static const auto material = engine::Material::Make("Crown", {0.98f, 0.8f, 0.1f});
     return material;
 }
 
@@ -35,7 +37,7 @@ const std::shared_ptr<engine::Material>& Palette::Plank() {
 }
 
 const std::shared_ptr<engine::Material>& Palette::Ground() {
-    static const auto material = engine::Material::Make("Ground", {0.42f, 0.7f, 0.35f});
+    static const auto material = engine::Material::Make("Ground", {0.5f, 0.66f, 0.42f});
     return material;
 }
 
@@ -45,22 +47,22 @@ const std::shared_ptr<engine::Material>& Palette::Skin() {
 }
 
 const std::shared_ptr<engine::Material>& Palette::HeroBody() {
-    static const auto material = engine::Material::Make("Hero body", {0.2f, 0.42f, 0.92f});
+    static const auto material = engine::Material::Make("Hero body", {0.0f, 0.42f, 0.78f});
     return material;
 }
 
 const std::shared_ptr<engine::Material>& Palette::HeroLimbs() {
-    static const auto material = engine::Material::Make("Hero limbs", {0.12f, 0.26f, 0.62f});
+    static const auto material = engine::Material::Make("Hero limbs", {0.05f, 0.25f, 0.5f});
     return material;
 }
 
 const std::shared_ptr<engine::Material>& Palette::GuardBody() {
-    static const auto material = engine::Material::Make("Guard body", {0.86f, 0.2f, 0.18f});
+    static const auto material = engine::Material::Make("Guard body", {0.84f, 0.37f, 0.0f});
     return material;
 }
 
 const std::shared_ptr<engine::Material>& Palette::GuardLimbs() {
-    static const auto material = engine::Material::Make("Guard limbs", {0.55f, 0.1f, 0.1f});
+    static const auto material = engine::Material::Make("Guard limbs", {0.5f, 0.2f, 0.05f});
     return material;
 }
 

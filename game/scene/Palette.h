@@ -16,7 +16,7 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& Crown();
     static const std::shared_ptr<engine::Material>& Plank();
     static const std::shared_ptr<engine::Material>& Ground();
-    // Figures: the hero in blue, the guards in red, both with the same skin.
+    // Figures: the hero in blue, the guards in orange, both with the same skin.
     static const std::shared_ptr<engine::Material>& Skin();
     static const std::shared_ptr<engine::Material>& HeroBody();
     static const std::shared_ptr<engine::Material>& HeroLimbs();

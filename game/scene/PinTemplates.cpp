@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/bridge/LookAtCamera.h"
@@ -46,11 +47,11 @@ engine::SceneObject* Part(engine::SceneObject& parent, const char* name,
 
 const std::shared_ptr<engine::Material>& KindMaterial(PinType type) {
     static const std::array<std::shared_ptr<engine::Material>, 5> kinds{
-        engine::Material::Make("Kind neutral", {0.85f, 0.85f, 0.82f}),
-        engine::Material::Make("Kind enemy", {0.86f, 0.22f, 0.2f}),
-        engine::Material::Make("Kind x2", {0.62f, 0.35f, 0.9f}),
-        engine::Material::Make("Kind x3", {0.45f, 0.2f, 0.8f}),
-        engine::Material::Make("Kind enemy add", {0.55f, 0.12f, 0.12f}),
+        engine::Material::Make("Kind neutral", {0.9f, 0.89f, 0.86f}),
+        engine::Material::Make("Kind enemy", {0.84f, 0.37f, 0.0f}),
+        engine::Material::Make("Kind x2", {0.8f, 0.47f, 0.65f}),
+        engine::Material::Make("Kind x3", {0.6f, 0.3f, 0.55f}),
+        engine::Material::Make("Kind enemy add", {0.6f, 0.24f, 0.02f}),
     };
     return kinds[static_cast<std::size_t>(type)];
 }
@@ -206,6 +207,8 @@ std::shared_ptr<engine::Template> MakePinTemplate(PinType type) {
             label->GetTransform().SetLocalPosition({0, kHeight + stand + 0.9f, 0});
             auto* text = label->AddComponent<engine::Text>();
             label->AddComponent<LookAtCamera>();
+
+            root.AddComponent<engine::BlobShadow>()->radius = kRadius * 1.35f;
 
             auto* collider = root.AddComponent<engine::CylinderCollider>();
             collider->radius = kRadius;

@@ -1,6 +1,7 @@
 #include "game/scene/WorldBuild.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
@@ -42,6 +43,9 @@ World BuildWorld(engine::Scene& scene, engine::Transform* root) {
     view->fieldOfView = LevelCamera::VerticalFovDegrees;
     view->nearClip = LevelCamera::NearClip;
     camera->AddComponent<CameraController>();
+
+    // The light and the ground the shadows fall on (its top is at height 0).
+    scene.CreateObject("Look", root)->AddComponent<engine::RenderSettings>()->groundHeight = 0;
 
     engine::SceneObject* ground = scene.CreateObject("Ground", root);
     ground->GetTransform().SetLocalPosition({0, -0.05f, 0});

@@ -1,0 +1,177 @@
+#include "engine/draw/WorldGather.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/draw/DrawList.h"
+#include "engine/font/GlyphAtlas.h"
+#include "engine/font/TextLayout.h"
+#include "engine/math/MathUtil.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Shadows lie this far over the ground, so they win the depth test against it.
+constexpr float kShadowLift = 0.02f;
+
+void Store(MeshInstance& out, const Mat4& model, Color color) {
+    std::memcpy(out.model, model.m, sizeof out.model);
+    out.color[0] = color.r;
+    out.color[1] = color.g;
+    out.color[2] = color.b;
+    out.color[3] = color.a;
+}
+
+Vec3 Translation(const Mat4& m) {
+    return {m.m[12], m.m[13], m.m[14]};
+}
+
+float ColumnLength(const Mat4& m, int column) {
+    const float* c = m.m + column * 4;
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+class WorldWalk {
+public:
+    WorldWalk(const GlyphAtlas* atlas, DrawList& list) : atlas_(atlas), list_(list) {}
+
+    void Settings(const Scene& scene) {
+        RenderSettings defaults;
+        const RenderSettings* s = scene.FindComponent<RenderSettings>();
+        if (!s)
+            s = &defaults;
+        list_.skyTop = s->skyTop;
+        list_.skyHorizon = s->skyHorizon;
+        list_.lightColor = s->lightColor;
+        list_.ambientSky = s->ambientSky;
+        list_.ambientGround = s->ambientGround;
+        list_.lightDirection = s->lightDirection.Normalized();
+        list_.fogStart = s->fogStart;
+        list_.fogEnd = s->fogEnd;
+        groundHeight_ = s->groundHeight;
+    }
+
+    void Visit(const Transform& t, const Mat4& parent) {
+        const SceneObject& object = t.Owner();
+        if (!object.ActiveInHierarchy())
+            return;
+        const Mat4 world = parent * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+        for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
+            const Component* c = object.ComponentAt(i);
+            if (!c->IsAlive() || !c->Enabled())
+                continue;
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(Canvas))
+                return; // the interface is drawn on its own
+            if (type == typeid(MeshRenderer))
+                Mesh(static_cast<const MeshRenderer&>(*c), world);
+            else if (type == typeid(ParticleEmitter))
+                Particles(static_cast<const ParticleEmitter&>(*c));
+            else if (type == typeid(BlobShadow))
+                Shadow(static_cast<const BlobShadow&>(*c), world);
+            else if (type == typeid(Text))
+                Label(static_cast<const Text&>(*c), world);
+        }
+        for (const Transform* child : t.Children())
+            Visit(*child, world);
+    }
+
+private:
+    void Mesh(const MeshRenderer& mesh, const Mat4& world) {
+        auto& batch = list_.meshes[static_cast<std::size_t>(mesh.shape)];
+        batch.emplace_back();
+        Store(batch.back(), world, mesh.GetColor());
+    }
+
+    void Particles(const ParticleEmitter& emitter) {
+        auto& batch = list_.meshes[static_cast<std::size_t>(PrimitiveShape::Cube)];
+        for (std::size_t i = 0, n = emitter.ParticleCount(); i < n; ++i) {
+            const Particle& p = emitter.At(i);
+            const float life = p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0.0f;
+            const float size = p.size * std::sqrt(life);
+            if (!(size > 0))
+                continue;
+            batch.emplace_back();
+            Store(batch.back(), Mat4::TRS(p.position, Quat{}, {size, size, size}), emitter.color);
+        }
+    }
+
+    void Shadow(const BlobShadow& shadow, const Mat4& world) {
+        const Vec3 at = Translation(world);
+        const float height = at.y - groundHeight_;
+        if (height < -0.5f || !(shadow.fadeHeight > 0))
+            return; // under the ground: nothing to cast on
+        const float fade = 1 - Clamp01(height / shadow.fadeHeight);
+        const float strength = Clamp01(shadow.strength) * fade;
+        const float r = shadow.radius * std::max(ColumnLength(world, 0), ColumnLength(world, 2)) *
+                        (1 + 0.3f * (1 - fade));
+        if (!(strength > 0.01f) || !(r > 0))
+            return;
+        const float y = groundHeight_ + kShadowLift;
+        list_.shadows.Quad({at.x - r, y, at.z - r}, {at.x + r, y, at.z - r},
+                           {at.x + r, y, at.z + r}, {at.x - r, y, at.z + r}, {-1, -1}, {1, 1},
+                           Color{0, 0, 0, strength}, SpriteMode::Blob);
+    }
+
+    void Label(const Text& text, const Mat4& world) {
+        if (!atlas_ || text.GetText().empty())
+            return;
+        const float scale = ColumnLength(world, 1) * kWorldFontScale;
+        if (!(scale > 0))
+            return;
+        quads_.clear();
+        LayOutText(*atlas_, text.Runs(), text.fontSize, text.alignment, TextBox{{0, 0}, {0, 0}},
+                   false, quads_);
+        const Vec3 origin = Translation(world);
+        const Vec3 right = list_.cameraRight * scale;
+        const Vec3 up = list_.cameraUp * scale;
+        for (const GlyphQuad& q : quads_) {
+            const float shear = q.italicShear * (q.max.y - q.min.y);
+            auto at = [&](float x, float y) { return origin + right * x + up * y; };
+            // Outlined: numbers read over grass, planks and figures alike.
+            list_.labels.Quad(at(q.min.x, q.min.y), at(q.max.x, q.min.y),
+                              at(q.max.x + shear, q.max.y), at(q.min.x + shear, q.max.y),
+                              {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, q.color,
+                              SpriteMode::Outlined);
+        }
+    }
+
+    const GlyphAtlas* atlas_;
+    DrawList& list_;
+    float groundHeight_ = 0;
+    std::vector<GlyphQuad> quads_;
+};
+
+} // namespace
+
+void GatherWorld(const Scene& scene, const Camera* camera, const GlyphAtlas* atlas,
+                 DrawList& list) {
+    if (!camera)
+        return;
+    list.hasCamera = true;
+    list.view = camera->ViewMatrix();
+    list.projection = camera->ProjectionMatrix();
+    const Transform& eye = camera->GetTransform();
+    list.cameraPosition = eye.Position();
+    list.cameraRight = eye.Right();
+    list.cameraUp = eye.Up();
+    WorldWalk walk(atlas, list);
+    walk.Settings(scene);
+    for (const Transform* root : scene.Roots())
+        walk.Visit(*root, Mat4::Identity());
+}
+
+} // namespace engine

@@ -1,0 +1,403 @@
+#include "engine/gl/GlRenderer.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/draw/DrawList.h"
+#include "engine/draw/InterfaceGather.h"
+#include "engine/draw/PrimitiveMesh.h"
+#include "engine/draw/WorldGather.h"
+#include "engine/font/GlyphAtlas.h"
+#include "engine/gl/Shaders.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr Color kRimColor{0.07f, 0.07f, 0.1f, 0.9f};
+// Where the rim of an outlined glyph ends in the distance field, as a share of the glyph's edge
+// value: about a third of the field's spread outside the glyph.
+constexpr float kRimEdgeShare = 0.6f;
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs)
+        return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+struct MeshBuffers {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+};
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1,
+          ambientGround = -1, camera = -1, fogColor = -1, fog = -1;
+};
+
+struct SpriteProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, atlas = -1, rimColor = -1, edge = -1, rimEdge = -1;
+};
+
+void SetColor3(GLint location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+} // namespace
+
+struct GlRenderer::Impl {
+    MeshProgram mesh;
+    SpriteProgram sprite;
+    std::array<MeshBuffers, kPrimitiveShapeCount> shapes{};
+    GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0;
+    GLuint spriteVao = 0, spriteBuffer = 0, quadIndices = 0;
+    GLsizeiptr spriteCapacity = 0;
+    int quadIndexCapacity = 0;
+    GLuint atlasTexture = 0;
+    std::shared_ptr<const GlyphAtlas> atlas;
+    DrawList list;
+    SpriteBatch sky;
+    std::vector<MeshInstance> staging;
+
+    ~Impl() {
+        for (MeshBuffers& s : shapes) {
+            glDeleteVertexArrays(1, &s.vao);
+            glDeleteBuffers(1, &s.vertices);
+            glDeleteBuffers(1, &s.indices);
+        }
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteVertexArrays(1, &spriteVao);
+        glDeleteBuffers(1, &spriteBuffer);
+        glDeleteBuffers(1, &quadIndices);
+        glDeleteTextures(1, &atlasTexture);
+        glDeleteProgram(mesh.id);
+        glDeleteProgram(sprite.id);
+    }
+
+    bool Init(std::string& error) {
+        mesh.id = Link(gl::kMeshVertex, gl::kMeshFragment, error);
+        sprite.id = Link(gl::kSpriteVertex, gl::kSpriteFragment, error);
+        if (!mesh.id || !sprite.id)
+            return false;
+        mesh.viewProjection = glGetUniformLocation(mesh.id, "uViewProjection");
+        mesh.lightDirection = glGetUniformLocation(mesh.id, "uLightDirection");
+        mesh.lightColor = glGetUniformLocation(mesh.id, "uLightColor");
+        mesh.ambientSky = glGetUniformLocation(mesh.id, "uAmbientSky");
+        mesh.ambientGround = glGetUniformLocation(mesh.id, "uAmbientGround");
+        mesh.camera = glGetUniformLocation(mesh.id, "uCamera");
+        mesh.fogColor = glGetUniformLocation(mesh.id, "uFogColor");
+        mesh.fog = glGetUniformLocation(mesh.id, "uFog");
+        sprite.viewProjection = glGetUniformLocation(sprite.id, "uViewProjection");
+        sprite.atlas = glGetUniformLocation(sprite.id, "uAtlas");
+        sprite.rimColor = glGetUniformLocation(sprite.id, "uRimColor");
+        sprite.edge = glGetUniformLocation(sprite.id, "uEdge");
+        sprite.rimEdge = glGetUniformLocation(sprite.id, "uRimEdge");
+
+        glGenBuffers(1, &instanceBuffer);
+        for (int i = 0; i < kPrimitiveShapeCount; ++i)
+            MakeShape(static_cast<PrimitiveShape>(i), shapes[static_cast<std::size_t>(i)]);
+        MakeSpriteBuffers();
+        LoadAtlas();
+        return true;
+    }
+
+    void MakeShape(PrimitiveShape shape, MeshBuffers& out) {
+        const MeshData data = BuildPrimitiveMesh(shape);
+        glGenVertexArrays(1, &out.vao);
+        glBindVertexArray(out.vao);
+        glGenBuffers(1, &out.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, out.vertices);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &out.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        out.indexCount = static_cast<GLsizei>(data.indices.size());
+        // The instance attributes: a matrix in four columns, then the colour.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+    }
+
+    void MakeSpriteBuffers() {
+        glGenVertexArrays(1, &spriteVao);
+        glBindVertexArray(spriteVao);
+        glGenBuffers(1, &spriteBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                              Offset(offsetof(SpriteVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                              Offset(offsetof(SpriteVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                              Offset(offsetof(SpriteVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                              Offset(offsetof(SpriteVertex, mode)));
+        glGenBuffers(1, &quadIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        glBindVertexArray(0);
+    }
+
+    void LoadAtlas() {
+        std::string error;
+        atlas = GlyphAtlas::Load("Fonts/Text", error);
+        if (!atlas) {
+            Log::Error("Renderer: no font, texts are not drawn: " + error);
+            return;
+        }
+        glGenTextures(1, &atlasTexture);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Width(), atlas->Height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas->Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    // Enough shared quad indices for `quads` quads (0 1 2, 0 2 3 per quad).
+    void EnsureQuadIndices(int quads) {
+        if (quads <= quadIndexCapacity)
+            return;
+        int capacity = quadIndexCapacity > 0 ? quadIndexCapacity : 1024;
+        while (capacity < quads)
+            capacity *= 2;
+        std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
+        for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(capacity); ++q) {
+            const std::uint32_t v = q * 4;
+            std::uint32_t* i = &indices[q * 6];
+            i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v, i[4] = v + 2, i[5] = v + 3;
+        }
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        quadIndexCapacity = capacity;
+    }
+
+    // One draw call for the whole batch.
+    void DrawSprites(const SpriteBatch& batch, const Mat4& viewProjection, RenderStats& stats) {
+        const int quads = batch.QuadCount();
+        if (quads == 0)
+            return;
+        EnsureQuadIndices(quads);
+        glUseProgram(sprite.id);
+        glUniformMatrix4fv(sprite.viewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform1i(sprite.atlas, 0);
+        glUniform4f(sprite.rimColor, kRimColor.r, kRimColor.g, kRimColor.b, kRimColor.a);
+        const float edge = atlas ? atlas->EdgeValue() : 0.5f;
+        glUniform1f(sprite.edge, edge);
+        glUniform1f(sprite.rimEdge, edge * kRimEdgeShare);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
+        const auto bytes = static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(SpriteVertex));
+        if (bytes > spriteCapacity) {
+            spriteCapacity = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, spriteCapacity, nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.Vertices().data());
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+
+    void DrawMeshes(RenderStats& stats) {
+        staging.clear();
+        for (const auto& batch : list.meshes)
+            staging.insert(staging.end(), batch.begin(), batch.end());
+        if (staging.empty())
+            return;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const auto bytes = static_cast<GLsizeiptr>(staging.size() * sizeof(MeshInstance));
+        if (bytes > instanceCapacity) {
+            instanceCapacity = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging.data());
+
+        glUseProgram(mesh.id);
+        const Mat4 viewProjection = list.projection * list.view;
+        glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform3f(mesh.lightDirection, list.lightDirection.x, list.lightDirection.y,
+                    list.lightDirection.z);
+        SetColor3(mesh.lightColor, list.lightColor);
+        SetColor3(mesh.ambientSky, list.ambientSky);
+        SetColor3(mesh.ambientGround, list.ambientGround);
+        glUniform3f(mesh.camera, list.cameraPosition.x, list.cameraPosition.y,
+                    list.cameraPosition.z);
+        SetColor3(mesh.fogColor, list.skyHorizon);
+        glUniform2f(mesh.fog, list.fogStart, list.fogEnd);
+
+        std::size_t first = 0;
+        for (std::size_t s = 0; s < list.meshes.size(); ++s) {
+            const std::size_t count = list.meshes[s].size();
+            if (count == 0)
+                continue;
+            const MeshBuffers& shape = shapes[s];
+            glBindVertexArray(shape.vao);
+            const std::size_t base = first * sizeof(MeshInstance);
+            for (GLuint column = 0; column < 4; ++column)
+                glVertexAttribPointer(
+                    2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                    Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  Offset(base + offsetof(MeshInstance, color)));
+            // The quad is two-sided; every closed solid hides its back faces.
+            if (static_cast<PrimitiveShape>(s) == PrimitiveShape::Quad)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+            first += count;
+        }
+        glDisable(GL_CULL_FACE);
+    }
+
+    // A gradient over the whole screen, the sky behind everything.
+    void DrawSky(float width, float height, const Mat4& screen, RenderStats& stats) {
+        sky.Clear();
+        const std::uint32_t top = PackColor(list.skyTop), bottom = PackColor(list.skyHorizon);
+        const float m = static_cast<float>(SpriteMode::Solid);
+        sky.Quad({{{{0, 0, 0}, {}, bottom, m},
+                   {{width, 0, 0}, {}, bottom, m},
+                   {{width, height, 0}, {}, top, m},
+                   {{0, height, 0}, {}, top, m}}});
+        DrawSprites(sky, screen, stats);
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->impl_->Init(error))
+        return nullptr;
+    return renderer;
+}
+
+void GlRenderer::Step(Scene& scene, const Clock&) {
+    Impl& r = *impl_;
+    RenderStats stats;
+    DrawList& list = r.list;
+    list.Clear();
+    const GlyphAtlas* atlas = r.atlas.get();
+    GatherWorld(scene, Camera::Main(), atlas, list);
+    Runtime* runtime = Runtime::Current();
+    GatherInterface(scene, atlas, runtime ? runtime->GetInterface().PressedButton() : nullptr,
+                    list);
+
+    const int width = Screen::Width(), height = Screen::Height();
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const Mat4 screen = Mat4::Orthographic(0, w, 0, h, -1, 1);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glClearColor(list.skyHorizon.r, list.skyHorizon.g, list.skyHorizon.b, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (list.hasCamera) {
+        r.DrawSky(w, h, screen, stats);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // The view is left-handed (the camera looks along +Z), which mirrors the winding on
+        // screen: outward faces turn clockwise.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        r.DrawMeshes(stats);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        const Mat4 viewProjection = list.projection * list.view;
+        r.DrawSprites(list.shadows, viewProjection, stats);
+        glDisable(GL_DEPTH_TEST);
+        r.DrawSprites(list.labels, viewProjection, stats);
+        glDepthMask(GL_TRUE);
+    }
+    for (int i = 0; i < list.layerCount; ++i)
+        r.DrawSprites(list.layers[static_cast<std::size_t>(i)].sprites, screen, stats);
+    glBindVertexArray(0);
+
+    stats.meshInstances = list.MeshInstanceCount();
+    stats.glyphs = list.labels.QuadCount();
+    for (int i = 0; i < list.layerCount; ++i)
+        stats.interfaceQuads += list.layers[static_cast<std::size_t>(i)].sprites.QuadCount();
+    stats_ = stats;
+}
+
+} // namespace engine
