@@ -87,6 +87,31 @@ private:
                   {r.x, r.y + r.height, 0}, Solid(), Solid(), color, SpriteMode::Solid);
     }
 
+    // A rectangle with quarter circles for corners: three bands and four fans.
+    void RoundedRect(const engine::Rect& r, float radius, Color color) {
+        const float k = std::min(radius, std::min(r.width, r.height) * 0.5f);
+        Rect({r.x + k, r.y, r.width - 2 * k, r.height}, color);
+        Rect({r.x, r.y + k, k, r.height - 2 * k}, color);
+        Rect({r.x + r.width - k, r.y + k, k, r.height - 2 * k}, color);
+        constexpr int kSteps = 6;
+        constexpr float kQuarter = 0.5f * std::numbers::pi_v<float>;
+        const Vec2 centres[4] = {{r.x + r.width - k, r.y + r.height - k},
+                                 {r.x + k, r.y + r.height - k},
+                                 {r.x + k, r.y + k},
+                                 {r.x + r.width - k, r.y + k}};
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vec2 c = centres[corner];
+            const float start = kQuarter * static_cast<float>(corner);
+            Vec3 previous{c.x + k * std::cos(start), c.y + k * std::sin(start), 0};
+            for (int i = 1; i <= kSteps; ++i) {
+                const float a = start + kQuarter * static_cast<float>(i) / kSteps;
+                const Vec3 next{c.x + k * std::cos(a), c.y + k * std::sin(a), 0};
+                out_.Triangle({c.x, c.y, 0}, previous, next, Solid(), color, SpriteMode::Solid);
+                previous = next;
+            }
+        }
+    }
+
     Vec2 Solid() const { return atlas_ ? atlas_->SolidUv() : Vec2{}; }
 
     void DrawImage(const Image& image, const LayoutFrame& frame, float alpha, float tint) {
@@ -96,7 +121,12 @@ private:
         const Color color = Tinted(image.color, alpha, tint);
         if (image.fillMethod != Image::FillMethod::Radial360) {
             const engine::Rect filled = image.FilledRect(full);
-            if (!filled.Empty())
+            if (filled.Empty())
+                return;
+            const float radius = image.cornerRadius * std::min(frame.scale.x, frame.scale.y);
+            if (radius > 0.5f)
+                RoundedRect(filled, radius, color);
+            else
                 Rect(filled, color);
             return;
         }
@@ -163,7 +193,8 @@ private:
             break;
         }
         if (!fill.Empty())
-            Rect(fill, Tinted(kSliderFill, alpha, tint));
+            RoundedRect(fill, std::min(fill.width, fill.height) * 0.5f,
+                        Tinted(kSliderFill, alpha, tint));
         const float k = std::min(r.width, r.height) * 0.9f;
         out_.Quad({knob.x - k, knob.y - k, 0}, {knob.x + k, knob.y - k, 0},
                   {knob.x + k, knob.y + k, 0}, {knob.x - k, knob.y + k, 0}, {-1, -1}, {1, 1},

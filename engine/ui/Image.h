@@ -23,6 +23,9 @@ public:
     int fillOrigin = 0;
     // Radial fills sweep clockwise from their origin unless this is false.
     bool fillClockwise = true;
+    // Rounds the corners of the drawn rectangle, in canvas units (0: square corners). At most
+    // half the shorter side counts.
+    float cornerRadius = 0;
     // A visible image blocks the pointer for what lies beneath (a dialog's backdrop).
     bool raycastTarget = true;
 

@@ -41,7 +41,9 @@ engine::Text* FillingText(engine::SceneObject& parent, const char* name, std::st
 
 CaptionedButton AddCaptionedButton(engine::SceneObject& element, const ButtonLook& look,
                                    std::string caption) {
-    element.AddComponent<engine::Image>()->color = look.image;
+    auto* image = element.AddComponent<engine::Image>();
+    image->color = look.image;
+    image->cornerRadius = look.cornerRadius;
     auto* button = element.AddComponent<engine::Button>();
     return {button,
             FillingText(element, "Caption", std::move(caption), look.fontSize, look.caption)};

@@ -33,6 +33,7 @@ struct ButtonLook {
     engine::Color image;
     float fontSize;
     engine::Color caption = engine::Color::White();
+    float cornerRadius = 30;
 };
 
 struct CaptionedButton {

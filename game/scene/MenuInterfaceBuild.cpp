@@ -63,23 +63,25 @@ engine::Slider* LabelledSlider(engine::Transform& parent, const char* name, cons
     AddText(*caption, label, 40);
     engine::SceneObject* track =
         Element(row->GetTransform(), "Track", {1, 0.5f}, {1, 0.5f}, {0, 0}, {520, 40});
-    track->AddComponent<engine::Image>()->color = {0.9f, 0.9f, 0.95f, 0.6f};
+    auto* image = track->AddComponent<engine::Image>();
+    image->color = {0.9f, 0.9f, 0.95f, 0.6f};
+    image->cornerRadius = 20;
     return track->AddComponent<engine::Slider>();
 }
 
 void BuildSoundControls(engine::Transform& group) {
     engine::SceneObject* controls = Group(group, "SoundControls");
     engine::Transform& frame = controls->GetTransform();
-    engine::Button* on = TextButton(frame, "MusicOn", kBottom, {-330, 470}, {260, 100}, "Sound on",
+    engine::Button* on = TextButton(frame, "MusicOn", kBottom, {-330, 300}, {260, 100}, "Sound on",
                                     kSmallButtonLook);
-    engine::Button* off = TextButton(frame, "MusicOff", kBottom, {-330, 470}, {260, 100},
+    engine::Button* off = TextButton(frame, "MusicOff", kBottom, {-330, 300}, {260, 100},
                                      "Sound off", kSmallButtonLook);
     Build<MusicButtons>(controls->GetScene(), "MusicButtons", &frame, [&](MusicButtons& buttons) {
         buttons._buttonOn = &on->Owner();
         buttons._buttonOff = &off->Owner();
     });
     // The whole scene again, saved values kept.
-    TextButton(frame, "ReloadButton", kBottom, {330, 470}, {260, 100}, "Reload", kSmallButtonLook)
+    TextButton(frame, "ReloadButton", kBottom, {330, 300}, {260, 100}, "Reload", kSmallButtonLook)
         ->Owner()
         .AddComponent<ButtonRestart>();
 
@@ -118,7 +120,7 @@ void BuildKingdomInterface(engine::Transform& group) {
             60);
 
     engine::Button* back =
-        TextButton(group, "BackToMenuButton", kBottom, {0, 640}, {460, 130}, "Back");
+        TextButton(group, "BackToMenuButton", kBottom, {0, 450}, {460, 130}, "Back");
     Build<BackToMenuButton>(scene, "BackToMenu", &group,
                             [&](BackToMenuButton& b) { b._button = back; });
 }
@@ -143,14 +145,14 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
 
     engine::SceneObject* start = Group(frame, "StartGroup");
     engine::Button* play =
-        TextButton(start->GetTransform(), "StartButton", kBottom, {0, 800}, {560, 150}, "Play");
+        TextButton(start->GetTransform(), "StartButton", kBottom, {0, 620}, {560, 150}, "Play");
     Build<StartGameButton>(scene, "StartGameButton", &start->GetTransform(),
                            [&](StartGameButton& b) { b._button = play; });
     BuildSoundControls(start->GetTransform());
 
     engine::SceneObject* kingdomButton = Group(frame, "KingdomButtonGroup");
     engine::Button* toKingdom = TextButton(kingdomButton->GetTransform(), "KingdomButton", kBottom,
-                                           {0, 640}, {460, 130}, "Kingdom");
+                                           {0, 450}, {460, 130}, "Kingdom");
     Build<KingdomButton>(scene, "KingdomButtonControl", &kingdomButton->GetTransform(),
                          [&](KingdomButton& b) { b._button = toKingdom; });
 

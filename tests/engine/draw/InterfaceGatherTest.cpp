@@ -133,9 +133,17 @@ TEST_F(InterfaceGatherTest, SliderShowsItsValue) {
 
     const DrawList list = Gather();
     const SpriteBatch& sprites = list.layers[0].sprites;
-    ASSERT_EQ(sprites.QuadCount(), 3); // track, fill, knob
-    EXPECT_FLOAT_EQ(Bounds(sprites, 1).width, 200);
-    EXPECT_NEAR(Bounds(sprites, 2).Center().x, 540 - 250 + 200, 0.01f);
+    const int quads = sprites.QuadCount();
+    ASSERT_GE(quads, 3); // the track, the fill's pieces, the knob last
+    float fillLeft = 1e9f, fillRight = -1e9f;
+    for (int q = 1; q < quads - 1; ++q) {
+        const Rect r = Bounds(sprites, q);
+        fillLeft = std::min(fillLeft, r.x);
+        fillRight = std::max(fillRight, r.x + r.width);
+    }
+    EXPECT_NEAR(fillLeft, 540 - 250, 0.01f);
+    EXPECT_NEAR(fillRight - fillLeft, 200, 0.01f);
+    EXPECT_NEAR(Bounds(sprites, quads - 1).Center().x, 540 - 250 + 200, 0.01f);
 }
 
 } // namespace
