@@ -120,7 +120,9 @@ void BuildKingdomInterface(engine::Transform& group) {
             60);
 
     engine::Button* back =
-        TextButton(group, "BackToMenuButton", kBottom, {0, 450}, {460, 130}, "Back");
+        // Up by the bar, clear of the hero on the kingdom's pin at the bottom of the view.
+        TextButton(group, "BackToMenuButton", {0, 1}, {160, -430}, {260, 110}, "Back",
+                   kSmallButtonLook);
     Build<BackToMenuButton>(scene, "BackToMenu", &group,
                             [&](BackToMenuButton& b) { b._button = back; });
 }

@@ -1,11 +1,11 @@
 #include "game/scene/WorldBuild.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "game/bridge/BridgeConnector.h"
 #include "game/bridge/CameraController.h"
 #include "game/bridge/CameraFollower.h"
