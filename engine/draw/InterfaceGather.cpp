@@ -25,6 +25,11 @@ namespace engine {
 
 namespace {
 
+std::vector<GlyphQuad>& GlyphScratch() {
+    static thread_local std::vector<GlyphQuad> quads;
+    return quads;
+}
+
 // A held button dims, so a finger sees it took the press.
 constexpr float kPressedTint = 0.78f;
 // The slider's look over its track: the filled part and the knob.
@@ -222,7 +227,8 @@ private:
     const GlyphAtlas* atlas_;
     const Button* pressed_;
     SpriteBatch& out_;
-    std::vector<GlyphQuad> quads_;
+    // Kept across frames: laying out the texts of a frame allocates nothing once it has grown.
+    std::vector<GlyphQuad>& quads_ = GlyphScratch();
 };
 
 } // namespace

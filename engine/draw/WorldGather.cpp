@@ -1,6 +1,7 @@
 #include "engine/draw/WorldGather.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/draw/DrawList.h"
@@ -23,6 +24,11 @@
 namespace engine {
 
 namespace {
+
+std::vector<GlyphQuad>& GlyphScratch() {
+    static thread_local std::vector<GlyphQuad> quads;
+    return quads;
+}
 
 // Shadows lie this far over the ground, so they win the depth test against it.
 constexpr float kShadowLift = 0.02f;
@@ -49,10 +55,18 @@ public:
     WorldWalk(const GlyphAtlas* atlas, DrawList& list) : atlas_(atlas), list_(list) {}
 
     void Settings(const Scene& scene) {
-        RenderSettings defaults;
-        const RenderSettings* s = scene.FindComponent<RenderSettings>();
+        // Made once and kept: a component costs an allocation, and this runs every frame.
+        static const RenderSettings* const defaults = new RenderSettings();
+        // Looked up when the scene's settings change, not by a search every frame.
+        static Handle<RenderSettings> cached;
+        const RenderSettings* s = cached.Get();
+        if (!s || &s->Owner().GetScene() != &scene || !s->Owner().ActiveInHierarchy()) {
+            RenderSettings* found = scene.FindComponent<RenderSettings>();
+            cached = found;
+            s = found;
+        }
         if (!s)
-            s = &defaults;
+            s = defaults;
         list_.skyTop = s->skyTop;
         list_.skyHorizon = s->skyHorizon;
         list_.lightColor = s->lightColor;
@@ -152,7 +166,8 @@ private:
     const GlyphAtlas* atlas_;
     DrawList& list_;
     float groundHeight_ = 0;
-    std::vector<GlyphQuad> quads_;
+    // Kept across frames: laying out the texts of a frame allocates nothing once it has grown.
+    std::vector<GlyphQuad>& quads_ = GlyphScratch();
 };
 
 } // namespace

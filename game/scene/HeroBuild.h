@@ -18,6 +18,9 @@ namespace game::scene {
 // The size the hero and the guards are built at: about as tall as a pin is wide, so the crown
 // of a pin fits on a head.
 inline constexpr float kFigureScale = 0.8f;
+// The score labels over pins and the hero: about half a world unit high, so the numbers of the
+// far pins of a level still read on a phone.
+inline constexpr float kWorldLabelSize = 44;
 
 struct CharacterBuild {
     Character* character;
