@@ -105,6 +105,7 @@ HeroController* BuildHero(engine::Scene& scene, engine::Transform* parent) {
     engine::SceneObject* label = scene.CreateObject("ScoreLabel", &object->GetTransform());
     label->GetTransform().SetLocalPosition({0, body.character->Height() + kLabelLift, 0});
     auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = kWorldLabelSize;
     label->AddComponent<LookAtCamera>();
     // On the hero's own object, where the hero looks for its display.
     object->AddComponent<ScoreVisualOne>()->_text = text;

@@ -206,6 +206,7 @@ std::shared_ptr<engine::Template> MakePinTemplate(PinType type) {
                 root.GetScene().CreateObject("Label", &root.GetTransform());
             label->GetTransform().SetLocalPosition({0, kHeight + stand + 0.9f, 0});
             auto* text = label->AddComponent<engine::Text>();
+            text->fontSize = kWorldLabelSize;
             label->AddComponent<LookAtCamera>();
 
             root.AddComponent<engine::BlobShadow>()->radius = kRadius * 1.35f;
