@@ -31,6 +31,19 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     return value;
 }
 
+// "WxH", each from kMinSize to kMaxSize.
+std::optional<Size> ParseSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    std::optional<int> width = ParsePositive(text.substr(0, x));
+    std::optional<int> height = ParsePositive(text.substr(x + 1));
+    if (!width || !height || *width < kMinSize || *width > kMaxSize || *height < kMinSize ||
+        *height > kMaxSize)
+        return std::nullopt;
+    return Size{*width, *height};
+}
+
 // Scene names are letters and digits: the name only picks a registered scene.
 bool IsSceneName(const std::string& text) {
     if (text.empty() || text.size() > 64)
@@ -117,6 +130,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = "--seed needs a whole number from 0, not \"" + *v + "\"";
                 return result;
             }
+        } else if (arg == "--screenshot") {
+            const std::string* v = value();
+            if (!v)
+                return result;
+            if (v->empty()) {
+                result.error = "--screenshot needs a file name";
+                return result;
+            }
+            o.screenshot = *v;
+        } else if (arg == "--size") {
+            const std::string* v = value();
+            if (!v)
+                return result;
+            o.size = ParseSize(*v);
+            if (!o.size) {
+                result.error = "--size needs WIDTHxHEIGHT in pixels, each from " +
+                               std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) +
+                               ", not \"" + *v + "\"";
+                return result;
+            }
         } else {
             result.error = "unknown option \"" + arg + "\"";
             return result;
@@ -124,24 +157,33 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.blunder && !o.autoplay)
         result.error = "--blunder only makes sense with --autoplay";
-    else if (o.autoplay && !o.headless)
-        result.error = "--autoplay runs headless: add --headless";
+    else if (o.headless && o.screenshot)
+        result.error = "--screenshot draws the game, which --headless does not: leave one out";
+    else if (o.headless && o.size)
+        result.error = "--size is for a window or a screenshot, not --headless";
+    else if (o.screenshot && o.frames && *o.frames < 1)
+        result.error = "--screenshot needs at least one frame drawn: --frames 1 or more";
     return result;
 }
 
 std::string UsageText() {
     return "Usage: pinbridge [options]\n"
            "\n"
-           "  (no options)      play the game in a window\n"
+           "  (no options)      play the game in a window (mouse and keys; sound on)\n"
            "  --headless        run without a window on a fixed-step virtual clock\n"
-           "  --frames N        stop after N frames (headless; default: run until stopped)\n"
-           "  --sound           headless: play the sound through the sound card\n"
-           "                    (default: silent)\n"
+           "  --frames N        stop after N frames (default: run until stopped or closed)\n"
+           "  --screenshot FILE run N frames (--frames, default 120) on the fixed step, as\n"
+           "                    headless runs do, then draw the scene offscreen into FILE (PNG)\n"
+           "  --size WxH        the screenshot's pixels (default 540x960), or the window's\n"
+           "                    first size; each from 16 to 8192\n"
+           "  --sound           headless or screenshot: play the sound through the sound\n"
+           "                    card (default: silent; the window always plays it)\n"
            "  --data-dir DIR    keep saved progress in DIR\n"
            "                    (default: $XDG_DATA_HOME/pinbridge or ~/.local/share/pinbridge)\n"
            "  --scene NAME      start in another scene: Game (default) or Editor\n"
-           "  --autoplay N      headless: the built-in player plays N level runs from the\n"
-           "                    menu, then prints a summary (exit 1 when it gets stuck)\n"
+           "  --autoplay N      the built-in player plays N level runs from the menu, then\n"
+           "                    prints a summary and ends (exit 1 when it gets stuck);\n"
+           "                    headless, in the window, or up to a screenshot\n"
            "  --blunder K       autoplay: lose every K-th run on purpose\n"
            "  --seed S          seed the random source, so a run can be repeated exactly\n"
            "  --help            show this text\n";

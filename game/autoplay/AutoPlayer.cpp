@@ -60,22 +60,39 @@ AutoPlayer::~AutoPlayer() {
         runtime_.GetInput().SetSource(nullptr);
 }
 
-int AutoPlayer::Play() {
+AutoPlayer::Progress AutoPlayer::Tick() {
+    if (progress_ != Progress::Playing)
+        return progress_;
     const engine::Clock& clock = runtime_.GetClock();
-    lastProgress_ = stateSince_ = clock.GameTime();
+    if (!ticked_) {
+        ticked_ = true;
+        lastProgress_ = stateSince_ = clock.GameTime();
+    }
+    if (won_ + lost_ >= settings_.runs) {
+        out_ << "autoplay: " << won_ + lost_ << " runs, " << won_ << " won, " << lost_ << " lost, "
+             << Seconds(clock.GameTime()) << " s of game time" << std::endl;
+        return progress_ = Progress::Done;
+    }
+    if (clock.GameTime() - lastProgress_ > settings_.stuckSeconds) {
+        out_ << "autoplay: stuck for " << Seconds(settings_.stuckSeconds)
+             << " s of game time: " << Where() << std::endl;
+        return progress_ = Progress::Stuck;
+    }
+    Act();
+    return Progress::Playing;
+}
+
+int AutoPlayer::Play() {
     for (;;) {
-        if (won_ + lost_ >= settings_.runs) {
-            out_ << "autoplay: " << won_ + lost_ << " runs, " << won_ << " won, " << lost_
-                 << " lost, " << Seconds(clock.GameTime()) << " s of game time" << std::endl;
+        switch (Tick()) {
+        case Progress::Playing:
+            runtime_.Step();
+            break;
+        case Progress::Done:
             return 0;
-        }
-        if (clock.GameTime() - lastProgress_ > settings_.stuckSeconds) {
-            out_ << "autoplay: stuck for " << Seconds(settings_.stuckSeconds)
-                 << " s of game time: " << Where() << std::endl;
+        case Progress::Stuck:
             return 1;
         }
-        Act();
-        runtime_.Step();
     }
 }
 

@@ -40,7 +40,13 @@ public:
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    // Runs frames until every run is played (0) or nothing moves for stuckSeconds (1).
+    enum class Progress { Playing, Done, Stuck };
+
+    // One frame's turn, called before each frame: Done once every run is played (printing the
+    // summary), Stuck once nothing has moved for stuckSeconds (saying where), else Playing with
+    // this frame's input queued. After Done or Stuck it says so again and prints nothing more.
+    Progress Tick();
+    // Runs frames on the fixed step until every run is played (0) or it is stuck (1).
     int Play();
 
     int RunsWon() const { return won_; }
@@ -89,6 +95,8 @@ private:
     int won_ = 0;
     int lost_ = 0;
     bool inRun_ = false;
+    bool ticked_ = false;
+    Progress progress_ = Progress::Playing;
 };
 
 } // namespace game

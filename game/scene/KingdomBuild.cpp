@@ -177,9 +177,10 @@ KingdomController* BuildKingdom(engine::Scene& scene, engine::Transform* parent)
     engine::Transform& node = root->GetTransform();
     node.SetLocalPosition(tuning::kKingdomHome);
 
-    // The kingdom's pin, where the hero arrives: a plain neutral pin worth nothing.
-    engine::SceneObject* pinObject =
-        PinTemplate(PinType::Neutral)->Instantiate({0, 0, 0}, engine::Quat::Identity(), &node);
+    // The kingdom's pin, where the hero arrives: a plain neutral pin worth nothing, at the
+    // node's origin, so the camera anchor and the scenery come along when the node is moved
+    // beside the hero.
+    engine::SceneObject* pinObject = PinTemplate(PinType::Neutral)->Instantiate(&node);
     pinObject->SetName("KingdomPin");
     auto* pin = pinObject->GetComponent<PinPoint>();
     pinObject->SetActive(false);

@@ -1,0 +1,26 @@
+# Runs pinbridge without a display and checks it says so in one line and exits 2.
+#   cmake -DPINBRIDGE=<exe> -DMODE=window|screenshot -DDATA=<folder> -P NoDisplayCheck.cmake
+if(MODE STREQUAL "window")
+    set(args --frames 10)
+elseif(MODE STREQUAL "screenshot")
+    set(args --screenshot ${DATA}/shot.png --frames 10)
+else()
+    message(FATAL_ERROR "MODE must be window or screenshot")
+endif()
+file(REMOVE_RECURSE ${DATA})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        ${PINBRIDGE} ${args} --data-dir ${DATA}/data
+                RESULT_VARIABLE code OUTPUT_VARIABLE printed ERROR_VARIABLE log)
+if(NOT code EQUAL 2)
+    message(FATAL_ERROR "exit code ${code}, wanted 2\n${printed}\n${log}")
+endif()
+set(line "pinbridge: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without one\n")
+if(NOT log STREQUAL line)
+    message(FATAL_ERROR "wanted the one line\n${line}on stderr, got:\n${log}")
+endif()
+if(NOT printed STREQUAL "")
+    message(FATAL_ERROR "nothing should go to stdout, got:\n${printed}")
+endif()
+if(EXISTS ${DATA}/data OR EXISTS ${DATA}/shot.png)
+    message(FATAL_ERROR "a run without a display left files behind")
+endif()
