@@ -1,5 +1,6 @@
 // Cost of one bridge's rope step: a 40-segment rope simulated for a 1/60 s frame and its
-// chain of links placed, with the length steady or changing every frame.
+// chain of links placed, with the length steady or changing every frame; and the same at 144 Hz,
+// where most frames run one substep and the links are placed between substeps.
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/rope/Rope.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -21,7 +23,8 @@ struct BridgeBench {
     engine::RopeCursor* cursor = nullptr;
     engine::RopeChain* chain = nullptr;
 
-    BridgeBench() {
+    explicit BridgeBench(std::int64_t frameNs = engine::Runtime::kDefaultStepNs)
+        : runtime(frameNs) {
         engine::Scene& scene = runtime.GetScene();
         engine::Transform& start = scene.CreateObject("Start")->GetTransform();
         engine::Transform& end = scene.CreateObject("End")->GetTransform();
@@ -39,7 +42,7 @@ struct BridgeBench {
         chain = bridge->AddComponent<engine::RopeChain>();
         chain->linkTemplate = std::make_shared<engine::Template>("Link", nullptr);
         bridge->SetActive(true);
-        runtime.Step(); // the clock now holds a 1/60 s frame
+        runtime.Step(); // the clock now holds one frame's time
     }
 };
 
@@ -51,6 +54,15 @@ void BM_RopeStep(benchmark::State& state) {
     state.counters["links"] = bench.chain->ActiveLinkCount();
 }
 BENCHMARK(BM_RopeStep);
+
+void BM_RopeStepAt144Hz(benchmark::State& state) {
+    BridgeBench bench(engine::Clock::kNsPerSecond / 144);
+    for (auto _ : state)
+        bench.ropes.Step(bench.runtime.GetScene(), bench.runtime.GetClock());
+    benchmark::DoNotOptimize(bench.rope->ShownParticle(20));
+    state.counters["links"] = bench.chain->ActiveLinkCount();
+}
+BENCHMARK(BM_RopeStepAt144Hz);
 
 // The length swings between 36 and 40 segments, so links are shown and hidden too.
 void BM_RopeStepWithLengthChange(benchmark::State& state) {

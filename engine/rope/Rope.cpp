@@ -129,6 +129,7 @@ void Rope::LayOut() {
         previous_[i] = positions_[i];
     }
     accumulator_ = 0;
+    shownLag_ = 0;
     laidOut_ = true;
     laidOutPinned_ = start && end;
 }
@@ -159,12 +160,14 @@ void Rope::Simulate(float deltaTime) {
                             static_cast<double>(kSubstep) * kMaxSubsteps);
     const float retain = std::pow(1.0f - Clamp01(damping), kSubstep);
     const int passes = std::max(1, iterations);
-    // A hair of tolerance so a frame of exactly two substeps is not left one short by rounding.
-    const double due = static_cast<double>(kSubstep) * (1.0 - 1e-4);
-    while (accumulator_ >= due) {
+    // Every substep the frame reaches into runs, so the shown rope is never extrapolated; a
+    // hair of tolerance keeps a frame of exactly two substeps from running a third by rounding.
+    const double hair = static_cast<double>(kSubstep) * 1e-4;
+    while (accumulator_ > hair) {
         accumulator_ -= kSubstep;
         Substep(start, pinStart, end, pinEnd, retain, passes);
     }
+    shownLag_ = static_cast<float>(std::clamp(-accumulator_ / kSubstep, 0.0, 1.0));
 }
 
 void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retain, int passes) {

@@ -18,7 +18,11 @@ namespace engine {
 //
 // The simulation runs in fixed substeps of 1/120 s, at most four per step: a longer frame
 // simulates only 1/30 s rather than blowing up, and the same frame times always give the same
-// rope.
+// rope. A step runs every substep the frame's time reaches into, so the newest substep is at
+// most one substep ahead of the frame; what is shown (`ShownParticle`) lies between the last
+// two substeps at the frame's own time, so at a display rate whose frames do not end on
+// substeps (90, 144 Hz) the rope still moves on every frame instead of standing still on some
+// and jumping on others.
 class Rope : public Component {
 public:
     // Designer values. `segmentLength` and `maxSegments` size the rope when it is created (set
@@ -44,6 +48,17 @@ public:
         auto index = static_cast<std::size_t>(i);
         return i >= 0 && index < positions_.size() ? positions_[index] : Vec3{};
     }
+
+    // Particle i as shown this frame: between the last two substeps, at the frame's time.
+    // Pinned ends are on their anchors. Equal to Particle(i) when the frame ends on a substep.
+    Vec3 ShownParticle(int i) const {
+        auto index = static_cast<std::size_t>(i);
+        if (i < 0 || index >= positions_.size())
+            return {};
+        return Vec3::Lerp(positions_[index], previous_[index], shownLag_);
+    }
+    // How far the frame's time is behind the newest substep, in substeps, within [0, 1].
+    float ShownLag() const { return shownLag_; }
 
     // One simulation step of `deltaTime` seconds (0 only pins the ends).
     void Simulate(float deltaTime);
@@ -73,7 +88,10 @@ private:
     float segmentLength_ = 0.25f; // the sanitised designer values, fixed at creation
     int maxSegments_ = 96;
     int activeSegments_ = 1;
-    double accumulator_ = 0; // simulated time owed, below one substep between steps
+    // Frame time not yet simulated; between steps it is at most a hair above 0, and negative
+    // by the part of the newest substep that runs ahead of the frame.
+    double accumulator_ = 0;
+    float shownLag_ = 0; // ShownLag(), kept with the accumulator
     bool laidOut_ = false;
     bool laidOutPinned_ = false; // both anchors existed at the last lay-out
 };

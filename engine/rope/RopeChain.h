@@ -4,6 +4,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 #include "engine/rope/Rope.h"
 
 #include <limits>
@@ -15,15 +17,20 @@ namespace engine {
 // The visible links of a rope: one link object per segment, copies of `linkTemplate` made
 // when the chain is created, ordered from the rope's first end to its second. Every frame,
 // after the rope step, the links the current length needs are active and placed at the
-// middle of their segment, facing along it (forward from the first end towards the second),
-// never lower than the floor height; the rest are inactive. The links are children of the
-// chain's object, named "Link 0", "Link 1", ...; they go when the chain does.
+// middle of their segment of the rope as shown (Rope::ShownParticle), facing along it
+// (forward from the first end towards the second), with no corner of their box below the
+// floor height; the rest are inactive. The links are children of the chain's object, named
+// "Link 0", "Link 1", ...; they go when the chain does.
 class RopeChain : public Component {
 public:
     // Designer values, read when the chain is created.
     Handle<Rope> rope; // none: the Rope on the same object
     std::shared_ptr<Template> linkTemplate;
     Handle<Transform> floor; // its world height is the floor; none: no floor
+    // Half the size of what a link shows, along its own axes (x across the rope, y up, z along
+    // it): a tilted link is lifted until its lowest corner is on the floor. Links face along
+    // the rope with their x axis level, so only y and z reach down. Zero: a point.
+    Vec3 linkHalfExtents{};
 
     const std::vector<Handle<SceneObject>>& Links() const { return links_; }
     int ActiveLinkCount() const { return activeLinks_; }
@@ -40,9 +47,19 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // How far a link facing along `along` (not of zero length) reaches below its centre.
+    float BelowCentre(Vec3 along) const;
+
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+
     std::vector<Handle<SceneObject>> links_;
+    std::vector<Pose> poses_; // one per link, worked out before any link moves
     Handle<Rope> rope_;
     float floorHeight_ = -std::numeric_limits<float>::infinity();
+    Vec3 halfExtents_{}; // the sanitised designer value, fixed at creation
     int activeLinks_ = 0;
 };
 

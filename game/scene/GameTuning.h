@@ -12,6 +12,12 @@ namespace game::scene::tuning {
 inline constexpr engine::Vec3 kLevelShift{0, 0, 4.0f};
 inline constexpr float kLevelBridgeTime = 0.8f;
 
+// The bridge's rope: rope length per unit of distance between its ends (above 1 it sags), and
+// the share of its motion it loses per second. Strong enough that a bridge swings once or twice
+// and is still within about a second, weak enough that it still sways and falls like a rope.
+inline constexpr float kBridgeLengthFactor = 1.08f;
+inline constexpr float kBridgeDamping = 0.99f;
+
 // The menu view: the camera stands this far up and back from the menu pin, looking down at it.
 inline constexpr engine::Vec3 kMenuCameraOffset{0, 6.5f, -7.5f};
 inline constexpr float kMenuCameraPitch = 38.0f;

@@ -8,8 +8,10 @@ namespace game::scene {
 
 // Segment length of a bridge's rope, and so the length of one plank.
 inline constexpr float kRopeSegmentLength = 0.25f;
-// Height of the bridge floor above the bridge's parent: planks never sink below it.
-inline constexpr float kBridgeFloorHeight = 0.08f;
+// Height of the bridge floor above the bridge's parent (in the game scene, above the ground's
+// top): no corner of a plank sinks below it, however the plank tilts. A plank lying flat has its
+// centre 8 cm up.
+inline constexpr float kBridgeFloorHeight = 0.055f;
 
 // The bridge: a Wire with its rope, length control and chain of planks, the two end anchors
 // and the floor marker.

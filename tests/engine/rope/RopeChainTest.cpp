@@ -81,6 +81,35 @@ TEST_F(RopeChainTest, LinksNeverGoBelowTheFloorReadWhenTheChainIsMade) {
     EXPECT_EQ(noFloor.chain->FloorHeight(), -std::numeric_limits<float>::infinity());
 }
 
+// A link with a size: the floor holds its lowest corner, so a plank tilted along a steep
+// stretch of rope is lifted more than one lying flat. Sizes that make no sense count as none.
+TEST_F(RopeChainTest, TiltedLinksAreLiftedUntilTheirLowestCornerIsOnTheFloor) {
+    Transform& floor = Marker("Floor", {0, 4.5f, 0});
+    const Vec3 half{0.3f, 0.05f, 0.12f};
+    Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f, {.floor = &floor, .linkHalfExtents = half});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Bridge odd = MakeBridge(
+        {0, 5, 0}, {4, 5, 0}, 5.0f,
+        {.floor = &floor, .linkHalfExtents = {-1.0f, nan, std::numeric_limits<float>::infinity()}});
+    runtime.Step(300);
+
+    int liftedByTilt = 0;
+    for (int i = 0; i < b.chain->ActiveLinkCount(); ++i) {
+        const Transform& link = b.chain->Links()[static_cast<std::size_t>(i)]->GetTransform();
+        const float below = std::fabs(link.Right().y) * half.x + std::fabs(link.Up().y) * half.y +
+                            std::fabs(link.Forward().y) * half.z;
+        const Vec3 onRope = Middle(*b.rope, i);
+        EXPECT_NEAR(link.Position().y, std::max(onRope.y, 4.5f + below), 1e-5f) << i;
+        EXPECT_NEAR(link.Position().x, onRope.x, 1e-5f) << i;
+        liftedByTilt += onRope.y < 4.5f + below && below > half.y + 0.02f;
+
+        const Vec3 plain =
+            odd.chain->Links()[static_cast<std::size_t>(i)]->GetTransform().Position();
+        EXPECT_NEAR(plain.y, std::max(Middle(*odd.rope, i).y, 4.5f), 1e-5f) << i;
+    }
+    EXPECT_GT(liftedByTilt, 2);
+}
+
 TEST_F(RopeChainTest, SegmentsOfNoLengthFaceLikeTheOneBefore) {
     // Everything at one point: there is no direction anywhere.
     Bridge point = MakeBridge({1, 5, 1}, {1, 5, 1}, 0.0f);

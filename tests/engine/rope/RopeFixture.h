@@ -36,6 +36,7 @@ protected:
         bool chain = true;
         bool pinEnd = true; // false: the end anchor exists but the rope leaves that end free
         Transform* floor = nullptr;
+        Vec3 linkHalfExtents{};
     };
 
     Transform& Marker(const std::string& name, Vec3 position) {
@@ -62,6 +63,7 @@ protected:
             b.chain = b.object->AddComponent<RopeChain>();
             b.chain->linkTemplate = linkTemplate;
             b.chain->floor = options.floor;
+            b.chain->linkHalfExtents = options.linkHalfExtents;
         }
         b.object->SetActive(true);
         return b;
