@@ -164,6 +164,8 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     engine::Button* restart =
         TextButton(frame, "RestartButton", {1.0f, 1.0f}, {-110, -140}, {150, 150}, "R");
     restart->Owner().AddComponent<ButtonSoftRestart>();
+    // Shown only while a level is played; hidden until the first level starts.
+    restart->Owner().SetActive(false);
 
     engine::SceneObject* hint =
         Element(frame, "TutorialHint", {0.5f, 0.0f}, kCentre, {0, 360}, {1000, 180});
