@@ -56,11 +56,15 @@ public:
         const Slider* slider = nullptr;
         for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
             const Component* c = object.ComponentAt(i);
-            if (!c->IsAlive() || !c->Enabled())
+            if (!c->IsAlive())
                 continue;
             const std::type_info& type = typeid(*c);
+            // A nested canvas is a layer of its own (none while it is switched off), as the
+            // layout and the pointer dispatch see it.
             if (type == typeid(Canvas) && !isRoot)
-                return; // a nested canvas draws as a layer of its own
+                return;
+            if (!c->Enabled())
+                continue;
             if (type == typeid(UiRect) && !isRoot)
                 frame = parent.Child(static_cast<const UiRect&>(*c), t);
             else if (type == typeid(GroupTransparency))

@@ -85,11 +85,15 @@ public:
         const Mat4 world = parent * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
         for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
             const Component* c = object.ComponentAt(i);
-            if (!c->IsAlive() || !c->Enabled())
+            if (!c->IsAlive())
                 continue;
             const std::type_info& type = typeid(*c);
+            // The interface is drawn on its own; under a switched-off canvas nothing is drawn,
+            // its texts are no world labels.
             if (type == typeid(Canvas))
-                return; // the interface is drawn on its own
+                return;
+            if (!c->Enabled())
+                continue;
             if (type == typeid(MeshRenderer))
                 Mesh(static_cast<const MeshRenderer&>(*c), world);
             else if (type == typeid(ParticleEmitter))

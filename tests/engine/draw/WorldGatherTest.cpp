@@ -47,6 +47,9 @@ TEST_F(WorldGatherTest, OneInstancePerVisibleMeshBatchedByShape) {
     SceneObject* ui = scene().CreateObject("Canvas");
     ui->AddComponent<Canvas>();
     Mesh("InCanvas", PrimitiveShape::Cylinder, &ui->GetTransform());
+    SceneObject* off = scene().CreateObject("SwitchedOffCanvas");
+    off->AddComponent<Canvas>()->SetEnabled(false);
+    Mesh("InOffCanvas", PrimitiveShape::Cylinder, &off->GetTransform());
 
     const DrawList list = Gather();
     ASSERT_TRUE(list.hasCamera);
