@@ -1,9 +1,10 @@
-// Cost of the audio step with a busy soundscape (17 effects and the music), and of decoding
-// the shipped theme.
+// Cost of the audio step with a busy soundscape (17 effects and the music), of decoding the
+// shipped theme, and of starting it (load and the first audio step) whole or streamed.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
@@ -69,5 +70,50 @@ void BM_DecodeTheme(benchmark::State& state) {
                             static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_DecodeTheme)->Unit(benchmark::kMillisecond);
+
+// What the first frame pays for the music: reading the track and the audio step that starts it.
+// Arg 0 decodes it whole, arg 1 streams it.
+void BM_StartTheme(benchmark::State& state) {
+    const bool streamed = state.range(0) != 0;
+    engine::Resources::SetContentRoot(PB_SOURCE_CONTENT_DIR);
+    engine::Runtime runtime;
+    engine::AudioSystem& audio = runtime.GetAudio();
+    auto* source = runtime.GetScene().CreateObject("Music")->AddComponent<engine::AudioSource>();
+    source->loop = true;
+    runtime.Step();
+    std::size_t held = 0;
+    for (auto _ : state) {
+        source->clip = streamed ? engine::AudioClips::LoadStreamed("Sounds/Music/Theme")
+                                : engine::AudioClips::Load("Sounds/Music/Theme");
+        if (!source->clip) {
+            state.SkipWithError("no theme");
+            break;
+        }
+        source->Play();
+        audio.Step(runtime.GetScene(), runtime.GetClock());
+        held = streamed ? (source->Stream() ? source->Stream()->SampleBytes() : 0)
+                        : source->clip->Samples().size_bytes();
+        source->Stop();
+    }
+    state.counters["pcm_bytes"] = static_cast<double>(held);
+    state.SetLabel(streamed ? "streamed" : "whole");
+}
+BENCHMARK(BM_StartTheme)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The steady cost of a streamed track: a block decoded every quarter second.
+void BM_StreamedThemeStep(benchmark::State& state) {
+    engine::Resources::SetContentRoot(PB_SOURCE_CONTENT_DIR);
+    engine::Runtime runtime;
+    engine::AudioSystem& audio = runtime.GetAudio();
+    auto* source = runtime.GetScene().CreateObject("Music")->AddComponent<engine::AudioSource>();
+    source->clip = engine::AudioClips::LoadStreamed("Sounds/Music/Theme");
+    source->loop = true;
+    source->Play();
+    runtime.Step();
+    for (auto _ : state)
+        audio.Step(runtime.GetScene(), runtime.GetClock());
+    benchmark::DoNotOptimize(source->Time());
+}
+BENCHMARK(BM_StreamedThemeStep);
 
 } // namespace

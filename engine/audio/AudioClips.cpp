@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClips.h"
 
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/log/Log.h"
@@ -50,8 +51,8 @@ AudioClips::Decode(std::string name, std::span<const unsigned char> bytes, std::
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClips::ReadFile(std::string name,
-                                                const std::filesystem::path& file) {
+std::shared_ptr<AudioClip> AudioClips::ReadFile(std::string name, const std::filesystem::path& file,
+                                                bool streamed) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     std::string error;
@@ -67,8 +68,12 @@ std::shared_ptr<AudioClip> AudioClips::ReadFile(std::string name,
             error = "cannot read it";
     }
     std::shared_ptr<AudioClip> clip;
-    if (error.empty())
-        clip = Decode(std::move(name), bytes, error);
+    if (error.empty()) {
+        if (streamed && VorbisDecoder::Recognises(bytes))
+            clip = AudioStream::OpenClip(std::move(name), std::move(bytes), error);
+        else
+            clip = Decode(std::move(name), bytes, error);
+    }
     if (!clip) {
         Log::Warning("Cannot load audio file " + file.string() + ": " + error);
         return nullptr;
@@ -84,6 +89,15 @@ std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
     if (!file)
         return nullptr;
     return ReadFile(LastSegment(path), *file);
+}
+
+std::shared_ptr<AudioClip> AudioClips::LoadStreamed(std::string_view path) {
+    if (!Resources::IsSafePath(path))
+        return nullptr;
+    std::optional<std::filesystem::path> file = Resources::Locate(path, kExtensions);
+    if (!file)
+        return nullptr;
+    return ReadFile(LastSegment(path), *file, true);
 }
 
 std::shared_ptr<AudioLoadRequest> AudioClips::LoadAsync(std::string_view path) {

@@ -36,6 +36,9 @@ private:
 class AudioClips {
 public:
     static std::shared_ptr<AudioClip> Load(std::string_view path);
+    // The same, streamed when the file is Ogg Vorbis: only its headers are read now, and each
+    // source decodes it as it plays (long clips, music). A WAV file is read whole as by Load.
+    static std::shared_ptr<AudioClip> LoadStreamed(std::string_view path);
     static std::shared_ptr<AudioLoadRequest> LoadAsync(std::string_view path);
     // Decodes a whole file in memory (used by Load; exposed for tests).
     static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const unsigned char> bytes,
@@ -46,7 +49,8 @@ private:
     friend class AudioSystem;
 
     // Reads and decodes one file; a file that cannot be read or decoded is logged and gives none.
-    static std::shared_ptr<AudioClip> ReadFile(std::string name, const std::filesystem::path& file);
+    static std::shared_ptr<AudioClip> ReadFile(std::string name, const std::filesystem::path& file,
+                                               bool streamed = false);
     // The audio step's part: completes the requests made before this frame.
     static void FinishDueLoads(const Clock& clock);
 };

@@ -10,6 +10,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioStream;
 
 // What the audio step tells the device about one source in one frame.
 struct VoiceState {
@@ -22,6 +23,8 @@ struct VoiceState {
     bool loop = false;
     float spatialBlend = 0;
     Vec3 position{};
+    // A streamed clip's blocks about to play (the clip then has no samples); none otherwise.
+    const AudioStream* stream = nullptr;
 };
 
 // Makes sound. The engine keeps all playback state; a device only follows it.

@@ -85,6 +85,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     started_ = false;
     time_ = 0;
+    stream_.reset(); // its memory goes back while nothing plays
 }
 
 bool AudioSource::IsPlaying() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/MixerGroup.h"
 #include "engine/core/Component.h"
 
@@ -42,6 +43,8 @@ public:
     float Time() const { return time_; }
     // What the device plays: volume × the output's volume (each within 0..1), 0 when muted.
     float EffectiveVolume() const;
+    // The decoder of a streamed clip while it plays; none otherwise.
+    const AudioStream* Stream() const { return stream_.get(); }
 
 protected:
     void OnEnabled() override;
@@ -68,8 +71,9 @@ private:
     bool started_ = false; // Play called, not yet stopped or ended
     bool awake_ = false;   // enabled once: play-on-awake has had its chance
     float time_ = 0;
-    std::uint64_t playId_ = 0;  // changes on every Play, so the device restarts its voice
-    std::uint64_t voiceId_ = 0; // unique per source, never reused
+    std::uint64_t playId_ = 0;            // changes on every Play, so the device restarts its voice
+    std::uint64_t voiceId_ = 0;           // unique per source, never reused
+    std::unique_ptr<AudioStream> stream_; // a streamed clip's decoder, made at the audio step
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 
 #include <cmath>
@@ -16,6 +17,24 @@ namespace {
 std::unique_ptr<AudioDevice>& DeviceSlot() {
     static auto* slot = new std::unique_ptr<AudioDevice>();
     return *slot;
+}
+
+// Keeps a streamed clip's blocks ahead of the source's time; false (logged) when the stream
+// cannot go on, and the source then stops.
+bool FeedStream(std::unique_ptr<AudioStream>& stream, AudioClip& clip, float time, bool loop) {
+    std::string error;
+    const void* data = clip.Encoded().get();
+    if (!stream || stream->Source() != data) {
+        stream.reset();
+        stream = AudioStream::Open(clip, error);
+    }
+    if (stream) {
+        const double frame = std::floor(static_cast<double>(time) * clip.SampleRate());
+        if (stream->Fill(frame > 0 ? static_cast<std::size_t>(frame) : 0, loop, error))
+            return true;
+    }
+    Log::Warning("Audio: " + clip.Name() + " stopped: " + error);
+    return false;
 }
 
 } // namespace
@@ -61,6 +80,11 @@ void AudioSystem::Step(Scene& scene, const Clock& clock) {
                 source->time_ = std::fmod(source->time_, length);
             }
         }
+        if (clip.IsStreamed() &&
+            !FeedStream(source->stream_, *source->clip, source->time_, source->loop)) {
+            source->Stop();
+            continue;
+        }
         VoiceState& voice = voices_.emplace_back();
         voice.id = source->voiceId_;
         voice.playId = source->playId_;
@@ -71,6 +95,7 @@ void AudioSystem::Step(Scene& scene, const Clock& clock) {
         voice.loop = source->loop;
         voice.spatialBlend = source->spatialBlend;
         voice.position = source->GetTransform().Position();
+        voice.stream = source->stream_.get();
     }
     Device().Update(voices_, AudioListener::Position());
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/OpenAlDevice.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/log/Log.h"
 
 #include <AL/al.h>
@@ -55,10 +56,8 @@ OpenAlDevice::OpenAlDevice(void* device, void* context, std::string name)
 
 OpenAlDevice::~OpenAlDevice() {
     MakeCurrent();
-    for (auto& [id, voice] : voices_) {
-        alSourceStop(voice.source);
-        alDeleteSources(1, &voice.source);
-    }
+    for (auto& [id, voice] : voices_)
+        ReleaseVoice(voice);
     for (auto& [data, buffer] : buffers_)
         alDeleteBuffers(1, &buffer);
     if (alcGetCurrentContext() == AsContext(context_))
@@ -104,18 +103,62 @@ void OpenAlDevice::Update(std::span<const VoiceState> voices, Vec3 listenerPosit
         if (voice.seen != update_)
             gone_.push_back(id);
     for (std::uint64_t id : gone_) {
-        Voice& voice = voices_.at(id);
-        alSourceStop(voice.source);
-        alDeleteSources(1, &voice.source);
+        ReleaseVoice(voices_.at(id));
         voices_.erase(id);
     }
     DropExpiredBuffers();
 }
 
+void OpenAlDevice::ReleaseVoice(Voice& voice) {
+    alSourceStop(voice.source);
+    alSourcei(voice.source, AL_BUFFER, 0);
+    alDeleteSources(1, &voice.source);
+    for (unsigned b : voice.queued)
+        alDeleteBuffers(1, &b);
+    for (unsigned b : voice.spare)
+        alDeleteBuffers(1, &b);
+    voice.queued.clear();
+    voice.spare.clear();
+}
+
+std::size_t OpenAlDevice::StreamBufferCount() const {
+    std::size_t count = 0;
+    for (const auto& [id, voice] : voices_)
+        count += voice.queued.size() + voice.spare.size();
+    return count;
+}
+
 void OpenAlDevice::UpdateVoice(Voice& voice, const VoiceState& state, bool isNew,
                                Vec3 listenerPosition) {
-    const unsigned buffer = state.clip ? BufferFor(*state.clip) : 0;
     bool restart = isNew || state.playId != voice.playId;
+    if (state.stream) {
+        if (voice.buffer != 0) { // it played a whole clip before
+            alSourceStop(voice.source);
+            alSourcei(voice.source, AL_BUFFER, 0);
+            voice.buffer = 0;
+            voice.playing = false;
+            restart = true;
+        }
+        voice.playId = state.playId;
+        alSourcef(voice.source, AL_GAIN, Unit(state.volume));
+        alSourcei(voice.source, AL_LOOPING, AL_FALSE); // the engine loops the stream
+        const Vec3 offset = (state.position - listenerPosition) * Unit(state.spatialBlend);
+        alSource3f(voice.source, AL_POSITION, offset.x, offset.y, offset.z);
+        UpdateStreamedVoice(voice, state, restart);
+        return;
+    }
+    if (!voice.queued.empty() || !voice.spare.empty()) { // it streamed before
+        alSourceStop(voice.source);
+        alSourcei(voice.source, AL_BUFFER, 0);
+        voice.spare.insert(voice.spare.end(), voice.queued.begin(), voice.queued.end());
+        voice.queued.clear();
+        for (unsigned b : voice.spare)
+            alDeleteBuffers(1, &b);
+        voice.spare.clear();
+        voice.playing = false;
+        restart = true;
+    }
+    const unsigned buffer = state.clip ? BufferFor(*state.clip) : 0;
     if (buffer != voice.buffer) {
         alSourceStop(voice.source);
         alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
@@ -149,6 +192,101 @@ void OpenAlDevice::UpdateVoice(Voice& voice, const VoiceState& state, bool isNew
     alSourcei(voice.source, AL_SAMPLE_OFFSET, at);
     alSourcePlay(voice.source);
     voice.playing = true;
+}
+
+bool OpenAlDevice::QueueBlock(Voice& voice, const AudioStream& stream, std::size_t index) {
+    const AudioStream::Block& block = stream.BlockAt(index);
+    const std::int16_t* pcm = block.samples.data();
+    std::size_t count = block.frames * static_cast<std::size_t>(stream.Channels());
+    ALenum format = AL_FORMAT_MONO16;
+    if (stream.Channels() == 2) {
+        format = AL_FORMAT_STEREO16;
+    } else if (stream.Channels() > 2) {
+        const auto channels = static_cast<std::size_t>(stream.Channels());
+        mixdown_.resize(block.frames);
+        for (std::size_t f = 0; f < block.frames; ++f) {
+            int sum = 0;
+            for (std::size_t c = 0; c < channels; ++c)
+                sum += block.samples[f * channels + c];
+            mixdown_[f] = static_cast<std::int16_t>(sum / static_cast<int>(channels));
+        }
+        pcm = mixdown_.data();
+        count = block.frames;
+    }
+    alGetError();
+    ALuint buffer = 0;
+    if (!voice.spare.empty()) {
+        buffer = voice.spare.back();
+        voice.spare.pop_back();
+    } else {
+        alGenBuffers(1, &buffer);
+        if (alGetError() != AL_NO_ERROR)
+            return false;
+    }
+    alBufferData(buffer, format, pcm, static_cast<ALsizei>(count * sizeof(std::int16_t)),
+                 stream.SampleRate());
+    alSourceQueueBuffers(voice.source, 1, &buffer);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return false;
+    }
+    voice.queued.push_back(buffer);
+    voice.lastSerial = block.serial;
+    return true;
+}
+
+void OpenAlDevice::UpdateStreamedVoice(Voice& voice, const VoiceState& state, bool restart) {
+    const AudioStream& stream = *state.stream;
+    // Buffers the card has played through go back to the spares.
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0 && !voice.queued.empty()) {
+        ALuint done = 0;
+        alSourceUnqueueBuffers(voice.source, 1, &done);
+        std::erase(voice.queued, done);
+        voice.spare.push_back(done);
+    }
+    if (!state.playing) {
+        if (voice.playing)
+            alSourcePause(voice.source);
+        voice.playing = false;
+        return;
+    }
+    ALint alState = AL_STOPPED;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &alState);
+    // Start again at the engine's time after a restart or a jump, when the card ran dry, and
+    // when it fell so far behind that the blocks it still has queued are no longer held.
+    restart = restart || voice.epoch != stream.Epoch() ||
+              (voice.playing && alState == AL_STOPPED) ||
+              voice.queued.size() > AudioStream::kBlocks + 1;
+    voice.epoch = stream.Epoch();
+    if (stream.BlockCount() == 0)
+        return;
+    if (restart) {
+        alSourceStop(voice.source);
+        alSourcei(voice.source, AL_BUFFER, 0);
+        voice.spare.insert(voice.spare.end(), voice.queued.begin(), voice.queued.end());
+        voice.queued.clear();
+        voice.playing = false;
+        for (std::size_t i = 0; i < stream.BlockCount(); ++i)
+            if (!QueueBlock(voice, stream, i))
+                return;
+        const double frame = static_cast<double>(state.time) * stream.SampleRate();
+        const double into = frame - static_cast<double>(stream.BlockAt(0).firstFrame);
+        const double last = static_cast<double>(stream.BlockAt(0).frames - 1);
+        alSourcei(voice.source, AL_SAMPLE_OFFSET,
+                  static_cast<ALint>(std::clamp(into, 0.0, std::max(last, 0.0))));
+        alSourcePlay(voice.source);
+        voice.playing = true;
+        return;
+    }
+    for (std::size_t i = 0; i < stream.BlockCount(); ++i)
+        if (stream.BlockAt(i).serial > voice.lastSerial && !QueueBlock(voice, stream, i))
+            return;
+    if (!voice.playing || alState != AL_PLAYING) {
+        alSourcePlay(voice.source); // resumes where the pause held it
+        voice.playing = true;
+    }
 }
 
 unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {

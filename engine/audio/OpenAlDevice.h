@@ -14,7 +14,10 @@ namespace engine {
 // The sound card, through OpenAL. It follows the voices the audio step hands it: one AL
 // source per voice, each clip's samples copied once into an AL buffer (kept while the clip
 // holds that data), restarted at the engine's time when a voice is played again, paused while
-// held. Sources placed in the world pan around the listener; loudness is the engine's volume.
+// held. A streamed clip's voice instead queues the blocks the engine decodes, each copied once
+// into a recycled AL buffer, and starts again at the engine's time when the card ran dry or
+// ran behind. Sources placed in the world pan around the listener; loudness is the engine's
+// volume.
 class OpenAlDevice final : public AudioDevice {
 public:
     // Opens the default output; none (and one info line) when there is no device to open.
@@ -29,6 +32,8 @@ public:
     // What it holds now: AL sources (one per voice) and AL buffers (one per clip's data).
     std::size_t VoiceCount() const { return voices_.size(); }
     std::size_t BufferCount() const { return buffers_.size(); }
+    // AL buffers held by streamed voices, queued or ready for reuse.
+    std::size_t StreamBufferCount() const;
 
 private:
     using SampleBlock = std::vector<std::int16_t>;
@@ -38,6 +43,11 @@ private:
         std::uint64_t playId = 0;
         bool playing = false;
         std::uint64_t seen = 0;
+        // Streamed voices only.
+        std::vector<unsigned> queued; // in play order
+        std::vector<unsigned> spare;
+        std::uint64_t epoch = 0;
+        std::uint64_t lastSerial = 0;
     };
 
     OpenAlDevice(void* device, void* context, std::string name);
@@ -46,6 +56,10 @@ private:
     // cannot be made.
     unsigned BufferFor(const AudioClip& clip);
     void UpdateVoice(Voice& voice, const VoiceState& state, bool isNew, Vec3 listenerPosition);
+    void UpdateStreamedVoice(Voice& voice, const VoiceState& state, bool restart);
+    // Copies one block into a spare or new buffer and queues it; false when AL refuses.
+    bool QueueBlock(Voice& voice, const AudioStream& stream, std::size_t index);
+    void ReleaseVoice(Voice& voice);
     void DropExpiredBuffers();
 
     void* device_;  // ALCdevice

@@ -445,7 +445,8 @@ void SoundManager::StartMusic(const std::string& name) {
     FadeOutMusic();
     _currentMusicName = name;
     // A missing track is still set up: it plays silent.
-    auto clip = engine::AudioClips::Load(std::string(kSoundsFolder) + kMusicFolder + name);
+    // Streamed: a track is decoded as it plays, not all at once when it starts.
+    auto clip = engine::AudioClips::LoadStreamed(std::string(kSoundsFolder) + kMusicFolder + name);
     if (!clip)
         engine::Log::Warning("Music not loaded: " + name);
     engine::SceneObject* object = GetScene().CreateObject("Music: " + name, &GetTransform());

@@ -2,12 +2,16 @@
 // the device follows a few frames of voices and lets go of what it no longer needs.
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -65,6 +69,54 @@ TEST(OpenAlDeviceTest, OpensOrSaysThereIsNoDevice) {
 
     device->Update({}, {});
     EXPECT_EQ(device->VoiceCount(), 0u);
+}
+
+// A streamed track: its blocks are queued as the engine decodes them, on a handful of buffers
+// reused round the loop, and a restart or a switch to a whole clip lets them go.
+TEST(OpenAlDeviceTest, QueuesAStreamOnAFewBuffers) {
+    LogCapture log;
+    std::unique_ptr<AudioDevice> opened = OpenAlDevice::TryOpen();
+    if (!opened)
+        GTEST_SKIP() << "no sound device here";
+    auto* device = dynamic_cast<OpenAlDevice*>(opened.get());
+    std::ifstream in(std::filesystem::path(PB_SOURCE_CONTENT_DIR) / "Sounds/Music/Theme.ogg",
+                     std::ios::binary);
+    std::string error;
+    auto clip = AudioStream::OpenClip(
+        "Theme", std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), error);
+    ASSERT_NE(clip, nullptr) << error;
+    std::unique_ptr<AudioStream> stream = AudioStream::Open(*clip, error);
+    ASSERT_NE(stream, nullptr) << error;
+
+    VoiceState voice{1, 10, clip.get(), 0.0f, 0.5f, true, true, 0, {}, stream.get()};
+    // Twelve seconds of engine time, past the loop point, at 60 frames a second.
+    for (int frame = 0; frame < 720; ++frame) {
+        voice.time = std::fmod(static_cast<float>(frame) / 60, clip->Length());
+        const auto at =
+            static_cast<std::size_t>(voice.time * static_cast<float>(clip->SampleRate()));
+        ASSERT_TRUE(stream->Fill(at, true, error)) << error;
+        voice.playing = frame < 300 || frame >= 330; // held for half a second
+        device->Update({&voice, 1}, {});
+        EXPECT_LE(device->StreamBufferCount(), 2 * AudioStream::kBlocks) << frame;
+    }
+    EXPECT_EQ(device->VoiceCount(), 1u);
+    EXPECT_EQ(device->BufferCount(), 0u) << "no whole-clip buffer for a stream";
+
+    voice.playId = 11;
+    voice.time = 0;
+    ASSERT_TRUE(stream->Fill(0, true, error)) << error;
+    device->Update({&voice, 1}, {});
+    EXPECT_LE(device->StreamBufferCount(), 2 * AudioStream::kBlocks);
+
+    // The same voice on a whole clip, then gone.
+    auto tone = Tone(1, 0.5f);
+    voice = {1, 12, tone.get(), 0.0f, 0.5f, true, false, 0, {}, nullptr};
+    device->Update({&voice, 1}, {});
+    EXPECT_EQ(device->StreamBufferCount(), 0u);
+    EXPECT_EQ(device->BufferCount(), 1u);
+    device->Update({}, {});
+    EXPECT_EQ(device->VoiceCount(), 0u);
+    EXPECT_EQ(log.CountWith(LogType::Warning, {"Audio"}), 0);
 }
 
 } // namespace

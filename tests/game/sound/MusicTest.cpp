@@ -1,7 +1,10 @@
+#include "engine/audio/AudioStream.h"
 #include "game/sound/SoundManagerComponent.h"
 #include "tests/game/sound/SoundWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -102,6 +105,33 @@ TEST_F(MusicTest, StopFadesTheTrackOutAndDestroysIt) {
     SoundManager::PlayMusic("Theme");
     EXPECT_TRUE(world.manager().Music()) << "a stopped track can be played again";
     EXPECT_EQ(world.log().Count(LogType::Log), 0);
+}
+
+// The shipped track is decoded as it plays: a few blocks ahead, through its fades.
+TEST_F(MusicTest, TheShippedTrackStreamsThroughItsFades) {
+    std::filesystem::copy_file(std::filesystem::path(PB_SOURCE_CONTENT_DIR) /
+                                   "Sounds/Music/Theme.ogg",
+                               world.contentRoot() / "Sounds/Music/Shipped.ogg");
+    SoundManager::PlayMusic("Shipped");
+    ASSERT_TRUE(source().clip);
+    EXPECT_TRUE(source().clip->IsStreamed());
+    EXPECT_TRUE(source().clip->Samples().empty());
+    world.StepSeconds(1.1);
+    EXPECT_FALSE(music().FadingIn);
+    EXPECT_EQ(source().volume, 0.5f);
+    EXPECT_TRUE(source().IsPlaying());
+    ASSERT_NE(source().Stream(), nullptr);
+    EXPECT_EQ(source().Stream()->BlockCount(), engine::AudioStream::kBlocks);
+
+    engine::Handle<engine::AudioSource> old = &source();
+    SoundManager::StopMusic();
+    world.StepSeconds(0.5);
+    ASSERT_TRUE(old);
+    EXPECT_NEAR(old->volume, 0.25f, 0.02f);
+    EXPECT_TRUE(old->IsPlaying());
+    world.StepSeconds(0.6);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(world.log().Count(LogType::Warning), 0);
 }
 
 TEST_F(MusicTest, MusicVolumeZeroDuringAFadeInEndsItAtZero) {
