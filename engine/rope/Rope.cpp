@@ -15,36 +15,39 @@ float SanitisedSegmentLength(float length) {
     return !(length >= Rope::kMinSegmentLength) ? Rope::kMinSegmentLength : length;
 }
 
-// Pulls a and b (each by its own share, 0 for a pinned end; not both 0) to at most `rest`
-// apart. A rope pulls but never pushes: a shorter segment is slack, so particles added on a
-// short last segment spread out under gravity instead of being flung apart.
-inline void Satisfy(Vec3& a, float wa, Vec3& b, float wb, float rest) {
-    const Vec3 d = b - a;
-    const float distance = d.Length();
-    // No branch on slackness: near rest it is a coin toss the processor cannot predict. Two
-    // particles on one point are slack (stretch 0), so the guard on the division never shows.
-    const float stretch = std::max(distance - rest, 0.0f);
-    const Vec3 correction = d * (stretch / (std::max(distance, 1e-12f) * (wa + wb)));
-    a += correction * wa;
-    b -= correction * wb;
+// The loops over particles and segments run over whole blocks of this many, padded buffers
+// and constant inner bounds: no branch for a remainder, and vector code needs none either.
+constexpr std::size_t kBlock = 8;
+
+std::size_t Blocks(std::size_t count) {
+    return (count + kBlock - 1) / kBlock * kBlock;
 }
 
-// Pulls p to within `reach` of `anchor`.
-void Tether(Vec3& p, Vec3 anchor, float reach) {
-    const Vec3 d = p - anchor;
-    const float distance = d.Length();
-    if (distance > reach)
-        p = anchor + d * (reach / distance);
-}
+// A segment shorter than its rest length by more than this share is slack.
+constexpr float kSlack = 0.01f;
+
+// Newton's step is linearised about the rope as it is: far from its length, or nearly straight
+// between its anchors (less slack than kTautSlack of the gap), it would throw particles far
+// sideways for a little length. There the rope is relaxed one segment at a time instead, by
+// kRelaxPasses passes: slower to take out stretch, but it never overshoots. A rope is far from
+// its length when a segment is stretched by more than kNewtonReach of its rest length, as after
+// a sudden shrink or a yank of an anchor; at rest the stretch is a few millionths.
+constexpr float kTautSlack = 0.01f;
+constexpr float kNewtonReach = 0.05f;
+constexpr int kRelaxPasses = 16;
 
 } // namespace
 
 void Rope::OnCreated() {
     segmentLength_ = SanitisedSegmentLength(segmentLength);
     maxSegments_ = std::max(1, maxSegments);
-    const auto size = static_cast<std::size_t>(maxSegments_) + 1;
-    positions_.assign(size, Vec3{});
-    previous_.assign(size, Vec3{});
+    capacity_ = maxSegments_ + 1;
+    // Particles [0, capacity), segments at [1, maxSegments], the sentinels beside them, and
+    // the padding the block loops read past the last.
+    const std::size_t size = Blocks(static_cast<std::size_t>(capacity_) + 1) + kBlock;
+    for (std::vector<float>* buffer : {&x_, &y_, &z_, &px_, &py_, &pz_, &w_, &nx_, &ny_, &nz_,
+                                       &active_, &diag_, &off_, &up_, &rhs_, &mu_})
+        buffer->assign(size, 0.0f);
     activeSegments_ = SegmentsFor(restLength_);
 }
 
@@ -63,7 +66,7 @@ void Rope::OnDestroyed() {
 }
 
 int Rope::SegmentsFor(float length) const {
-    const bool created = !positions_.empty();
+    const bool created = capacity_ > 0;
     const float segment = created ? segmentLength_ : SanitisedSegmentLength(segmentLength);
     const int most = created ? maxSegments_ : std::max(1, maxSegments);
     // A length a rounding error above a whole number of segments needs no extra segment.
@@ -76,33 +79,45 @@ void Rope::SetRestLength(float length) {
     Resample(SegmentsFor(restLength_));
 }
 
+void Rope::Set(std::size_t i, Vec3 at, Vec3 previous) {
+    x_[i] = at.x;
+    y_[i] = at.y;
+    z_[i] = at.z;
+    px_[i] = previous.x;
+    py_[i] = previous.y;
+    pz_[i] = previous.z;
+}
+
+void Rope::Pin(std::size_t i, Vec3 at) {
+    Set(i, at, at);
+}
+
 void Rope::Resample(int segments) {
     const int old = activeSegments_;
     activeSegments_ = segments;
-    if (positions_.empty() || !laidOut_ || segments == old)
+    if (capacity_ == 0 || !laidOut_ || segments == old)
         return;
     const auto n = static_cast<std::size_t>(old);
     const auto m = static_cast<std::size_t>(segments);
-    const Vec3 tail = positions_[n], tailPrevious = previous_[n];
+    auto previous = [&](std::size_t i) { return Vec3{px_[i], py_[i], pz_[i]}; };
+    const Vec3 tail = Particle(old), tailPrevious = previous(n);
     if (m < n) {
         // The first particles stay; the end keeps its place (and its motion).
-        positions_[m] = tail;
-        previous_[m] = tailPrevious;
+        Set(m, tail, tailPrevious);
         return;
     }
     // New particles spread over the old last segment, positions and previous positions alike,
     // so each moves as the segment did and no energy comes in.
-    const Vec3 base = positions_[n - 1], basePrevious = previous_[n - 1];
+    const Vec3 base = Particle(old - 1), basePrevious = previous(n - 1);
     const auto span = static_cast<float>(m - n + 1);
     for (std::size_t j = n; j <= m; ++j) {
         const float t = static_cast<float>(j - n + 1) / span;
-        positions_[j] = Vec3::Lerp(base, tail, t);
-        previous_[j] = Vec3::Lerp(basePrevious, tailPrevious, t);
+        Set(j, Vec3::Lerp(base, tail, t), Vec3::Lerp(basePrevious, tailPrevious, t));
     }
 }
 
 void Rope::LayOut() {
-    if (positions_.empty())
+    if (capacity_ == 0)
         return;
     const Transform* start = startAnchor.Get();
     const Transform* end = endAnchor.Get();
@@ -124,10 +139,8 @@ void Rope::LayOut() {
         b = a + down * restLength_;
     }
     const auto n = static_cast<std::size_t>(activeSegments_);
-    for (std::size_t i = 0; i <= n; ++i) {
-        positions_[i] = Vec3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(n));
-        previous_[i] = positions_[i];
-    }
+    for (std::size_t i = 0; i <= n; ++i)
+        Pin(i, Vec3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(n)));
     accumulator_ = 0;
     shownLag_ = 0;
     laidOut_ = true;
@@ -135,7 +148,7 @@ void Rope::LayOut() {
 }
 
 void Rope::Simulate(float deltaTime) {
-    if (positions_.empty())
+    if (capacity_ == 0)
         return;
     const Transform* startT = startAnchor.Get();
     const Transform* endT = endAnchor.Get();
@@ -150,9 +163,9 @@ void Rope::Simulate(float deltaTime) {
     const auto last = static_cast<std::size_t>(activeSegments_);
     // Pinned ends sit on their anchors at rest, even in a step that simulates nothing.
     if (pinStart)
-        positions_[0] = previous_[0] = start;
+        Pin(0, start);
     if (pinEnd)
-        positions_[last] = previous_[last] = end;
+        Pin(last, end);
 
     if (!(deltaTime > 0.0f))
         return;
@@ -172,46 +185,160 @@ void Rope::Simulate(float deltaTime) {
 
 void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retain, int passes) {
     const auto last = static_cast<std::size_t>(activeSegments_);
+    const std::size_t particles = Blocks(last + 1);
     const Vec3 pull = gravity * (kSubstep * kSubstep);
-    for (std::size_t i = 0; i <= last; ++i) {
-        const Vec3 p = positions_[i];
-        positions_[i] = p + (p - previous_[i]) * retain + pull;
-        previous_[i] = p;
-    }
-    if (pinStart)
-        positions_[0] = previous_[0] = start;
-    if (pinEnd)
-        positions_[last] = previous_[last] = end;
-
-    const float rest = restLength_ / static_cast<float>(activeSegments_);
-    const float w0 = pinStart ? 0.0f : 1.0f;
-    const float wn = pinEnd ? 0.0f : 1.0f;
-    // A single segment pinned at both ends has nothing to move.
-    const int sweeps = last == 1 && w0 + wn == 0.0f ? 0 : passes;
-    auto weight = [&](std::size_t i) { return i == 0 ? w0 : i == last ? wn : 1.0f; };
-    for (int pass = 0; pass < sweeps; ++pass) {
-        // Even segments share no particle, nor do odd ones: each half is a run of independent
-        // constraints the processor can overlap, where one sweep along the rope would wait on
-        // every square root in turn. Swapping which half goes first keeps the rope from leaning
-        // towards one end.
-        for (std::size_t half = 0; half < 2; ++half) {
-            for (std::size_t i = (half + static_cast<std::size_t>(pass)) % 2; i < last; i += 2)
-                Satisfy(positions_[i], weight(i), positions_[i + 1], weight(i + 1), rest);
+    for (std::size_t b = 0; b < particles; b += kBlock) {
+        for (std::size_t k = b; k < b + kBlock; ++k) {
+            const float x = x_[k], y = y_[k], z = z_[k];
+            x_[k] = x + (x - px_[k]) * retain + pull.x;
+            y_[k] = y + (y - py_[k]) * retain + pull.y;
+            z_[k] = z + (z - pz_[k]) * retain + pull.z;
+            px_[k] = x;
+            py_[k] = y;
+            pz_[k] = z;
         }
     }
-    // Particle i can be no farther from a pinned end than the rope between them. The passes
-    // above leave the rope stretched under gravity by an amount that grows with the square of
-    // its particle count; these tethers take that out at once. A rope already stretched
-    // between its anchors has nothing to gain from them and would be bunched towards one end.
-    const bool stretched = pinStart && pinEnd && restLength_ < Vec3::Distance(start, end);
-    if (stretched)
+    // Free particles weigh 1, pinned ends nothing (they stay on their anchors), and the
+    // padding beyond the last particle nothing either.
+    for (std::size_t b = 0; b < particles; b += kBlock)
+        for (std::size_t k = b; k < b + kBlock; ++k)
+            w_[k] = k <= last ? 1.0f : 0.0f;
+    if (pinStart) {
+        Pin(0, start);
+        w_[0] = 0;
+    }
+    if (pinEnd) {
+        Pin(last, end);
+        w_[last] = 0;
+    }
+    const float rest = restLength_ / static_cast<float>(activeSegments_);
+    const bool taut =
+        pinStart && pinEnd && restLength_ < Vec3::Distance(start, end) * (1.0f + kTautSlack);
+    for (int pass = 0; pass < passes; ++pass) {
+        if (taut || !Solve(rest)) {
+            Relax(rest, start, pinStart, end, pinEnd);
+            return;
+        }
+    }
+}
+
+// One Newton step on the constraints |x[i+1] - x[i]| <= rest of every segment at once. With
+// n the segments' directions and w the particles' inverse masses, the pulls mu along the
+// stretched segments solve the tridiagonal system
+//   (w[i] + w[i+1]) mu[i] - w[i+1] (n[i].n[i+1]) mu[i+1] - w[i] (n[i-1].n[i]) mu[i-1] = stretch[i]
+// and particle j moves by w[j] (mu[j] n[j] - mu[j-1] n[j-1]). A slack segment drops out (its
+// row is mu = 0), and a pull that comes out as a push is left out, so the rope never pushes.
+// Where the rope folds back (n[i].n[i+1] < 0) the coupling would ask for pushes: it is left out
+// too. What is left is symmetric and diagonally dominant, singular only for a straight rope
+// pinned at both ends, which the substep never hands over: the elimination needs no pivoting.
+bool Rope::Solve(float rest) {
+    const auto n = static_cast<std::size_t>(activeSegments_);
+    const std::size_t segments = Blocks(n + 1);
+    // Segment i is stored at i + 1; lanes past the last segment come out inactive.
+    float worst[kBlock] = {};
+    for (std::size_t b = 0; b < segments; b += kBlock) {
+        for (std::size_t i = b; i < b + kBlock; ++i) {
+            const float dx = x_[i + 1] - x_[i], dy = y_[i + 1] - y_[i], dz = z_[i + 1] - z_[i];
+            const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+            // Two particles on one point have no direction: the segment is slack (or of zero
+            // rest length and satisfied), so its row drops out below.
+            const float inverse = 1.0f / std::max(length, 1e-20f);
+            nx_[i + 1] = dx * inverse;
+            ny_[i + 1] = dy * inverse;
+            nz_[i + 1] = dz * inverse;
+            const float weight = w_[i] + w_[i + 1];
+            const float stretch = length - rest;
+            // Segments at their length or a hair short take part too: a pull at the ends has
+            // to reach through them to the rest of the rope. Only a plainly slack one drops out.
+            const bool active = stretch > -kSlack * rest && weight > 0.0f && i < n;
+            rhs_[i + 1] = active ? stretch : 0.0f;
+            diag_[i + 1] = active ? weight : 1.0f;
+            active_[i + 1] = active ? 1.0f : 0.0f;
+            worst[i - b] = std::max(worst[i - b], active ? stretch : 0.0f);
+        }
+    }
+    float most = 0;
+    for (float w : worst)
+        most = std::max(most, w);
+    if (most > kNewtonReach * rest)
+        return false;
+    for (std::size_t b = 0; b < segments; b += kBlock) {
+        for (std::size_t i = b; i < b + kBlock; ++i) {
+            const float dot =
+                nx_[i + 1] * nx_[i + 2] + ny_[i + 1] * ny_[i + 2] + nz_[i + 1] * nz_[i + 2];
+            off_[i + 1] = -w_[i + 1] * std::max(dot, 0.0f) * active_[i + 1] * active_[i + 2];
+        }
+    }
+    // Elimination down the rope and substitution back up: the one part that runs a segment
+    // at a time. off_[0], up_[0] and rhs_[0] stay 0, so the first row needs no case of its own.
+    for (std::size_t s = 1; s <= n; ++s) {
+        const float inverse = 1.0f / (diag_[s] - off_[s - 1] * up_[s - 1]);
+        up_[s] = off_[s] * inverse;
+        rhs_[s] = (rhs_[s] - off_[s - 1] * rhs_[s - 1]) * inverse;
+    }
+    mu_[n + 1] = 0;
+    for (std::size_t s = n; s >= 1; --s)
+        mu_[s] = rhs_[s] - up_[s] * mu_[s + 1];
+    const std::size_t particles = Blocks(n + 1);
+    for (std::size_t b = 0; b < particles; b += kBlock) {
+        for (std::size_t j = b; j < b + kBlock; ++j) {
+            // mu_[0] and mu_[n + 1] are 0: the ends have a segment on one side only.
+            const float after = std::max(mu_[j + 1], 0.0f) * w_[j];
+            const float before = std::max(mu_[j], 0.0f) * w_[j];
+            x_[j] += after * nx_[j + 1] - before * nx_[j];
+            y_[j] += after * ny_[j + 1] - before * ny_[j];
+            z_[j] += after * nz_[j + 1] - before * nz_[j];
+        }
+    }
+    return true;
+}
+
+void Rope::Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd) {
+    const auto last = static_cast<std::size_t>(activeSegments_);
+    // Pulls the ends of segment i to at most `rest` apart, each by its own share.
+    auto satisfy = [&](std::size_t i) {
+        const std::size_t j = i + 1;
+        const float dx = x_[j] - x_[i], dy = y_[j] - y_[i], dz = z_[j] - z_[i];
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float weight = w_[i] + w_[j];
+        if (!(distance > rest) || weight == 0.0f)
+            return;
+        const float k = (distance - rest) / (distance * weight);
+        x_[i] += dx * k * w_[i];
+        y_[i] += dy * k * w_[i];
+        z_[i] += dz * k * w_[i];
+        x_[j] -= dx * k * w_[j];
+        y_[j] -= dy * k * w_[j];
+        z_[j] -= dz * k * w_[j];
+    };
+    for (int pass = 0; pass < kRelaxPasses; ++pass) {
+        // Even segments share no particle, nor do odd ones; swapping which half goes first
+        // keeps the rope from leaning towards one end.
+        for (std::size_t half = 0; half < 2; ++half)
+            for (std::size_t i = (half + static_cast<std::size_t>(pass)) % 2; i < last; i += 2)
+                satisfy(i);
+    }
+    // Particle i can be no farther from a pinned end than the rope between them: that takes
+    // out at once what the passes leave stretched. A rope already stretched between its anchors
+    // has nothing to gain from it and would be bunched towards one end.
+    if (pinStart && pinEnd && restLength_ < Vec3::Distance(start, end))
         return;
+    auto tether = [&](std::size_t i, Vec3 anchor, float reach) {
+        const Vec3 d = Vec3{x_[i], y_[i], z_[i]} - anchor;
+        const float distance = d.Length();
+        if (distance > reach) {
+            const Vec3 p = anchor + d * (reach / distance);
+            x_[i] = p.x;
+            y_[i] = p.y;
+            z_[i] = p.z;
+        }
+    };
     if (pinStart)
         for (std::size_t i = 1; i <= last; ++i)
-            Tether(positions_[i], start, rest * static_cast<float>(i));
+            tether(i, start, rest * static_cast<float>(i));
     if (pinEnd)
         for (std::size_t i = 0; i < last; ++i)
-            Tether(positions_[i], end, rest * static_cast<float>(last - i));
+            tether(i, end, rest * static_cast<float>(last - i));
 }
 
 } // namespace engine

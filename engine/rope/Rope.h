@@ -16,6 +16,14 @@ namespace engine {
 // (beyond that the segments stretch). Stepped by the RopeSystem in the rope and physics step
 // of every frame; nothing is allocated per frame.
 //
+// A pass of the solver takes every stretched segment back to its rest length at once: one
+// step of Newton's method on all their constraints together, a tridiagonal system solved
+// directly along the rope. Passes that relax one segment after another pass the pull on
+// only a segment or two each, so a long rope sags ever further under its own weight; this
+// one holds it at its length from the first pass. Where the step would overshoot (a rope
+// nearly taut between its anchors, or one far from its length after a shock) the substep
+// falls back to such passes, which are slow to take stretch out but never throw the rope.
+//
 // The simulation runs in fixed substeps of 1/120 s, at most four per step: a longer frame
 // simulates only 1/30 s rather than blowing up, and the same frame times always give the same
 // rope. A step runs every substep the frame's time reaches into, so the newest substep is at
@@ -32,7 +40,7 @@ public:
     float segmentLength = 0.25f;   // below 1 mm (or NaN) counts as 1 mm
     int maxSegments = 96;          // below 1 counts as 1
     Vec3 gravity{0, -9.81f, 0};
-    int iterations = 16;   // constraint passes per substep; below 1 counts as 1
+    int iterations = 1;    // Newton passes per substep (one holds a resting rope); below 1: 1
     float damping = 0.05f; // share of velocity lost per second, within [0, 1]
 
     // Rest length in world units (negative or NaN counts as 0, at most kMaxRestLength); the
@@ -46,16 +54,17 @@ public:
     // created).
     Vec3 Particle(int i) const {
         auto index = static_cast<std::size_t>(i);
-        return i >= 0 && index < positions_.size() ? positions_[index] : Vec3{};
+        return i >= 0 && i < capacity_ ? Vec3{x_[index], y_[index], z_[index]} : Vec3{};
     }
 
     // Particle i as shown this frame: between the last two substeps, at the frame's time.
     // Pinned ends are on their anchors. Equal to Particle(i) when the frame ends on a substep.
     Vec3 ShownParticle(int i) const {
         auto index = static_cast<std::size_t>(i);
-        if (i < 0 || index >= positions_.size())
+        if (i < 0 || i >= capacity_)
             return {};
-        return Vec3::Lerp(positions_[index], previous_[index], shownLag_);
+        return Vec3::Lerp({x_[index], y_[index], z_[index]}, {px_[index], py_[index], pz_[index]},
+                          shownLag_);
     }
     // How far the frame's time is behind the newest substep, in substeps, within [0, 1].
     float ShownLag() const { return shownLag_; }
@@ -81,9 +90,20 @@ protected:
 private:
     int SegmentsFor(float length) const;
     void Resample(int segments);
+    void Pin(std::size_t i, Vec3 at);
+    void Set(std::size_t i, Vec3 at, Vec3 previous);
     void Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retain, int passes);
+    bool Solve(float rest);
+    void Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd);
 
-    std::vector<Vec3> positions_, previous_;
+    // Structure of arrays: the loops over the rope read each coordinate in a row, vector-ready.
+    // Particles live at [0, ParticleCount()), their previous positions in px_.. and the
+    // inverse masses in w_ (0 for a pinned end). The per-segment buffers hold segment i at
+    // i + 1, with 0 at both sides, so the particle loop needs no test for the ends. Every
+    // buffer is padded to whole blocks of kBlock beyond the last segment.
+    std::vector<float> x_, y_, z_, px_, py_, pz_, w_;
+    std::vector<float> nx_, ny_, nz_, active_, diag_, off_, up_, rhs_, mu_;
+    int capacity_ = 0; // particles the rope can have: maxSegments + 1, 0 before creation
     float restLength_ = 0;
     float segmentLength_ = 0.25f; // the sanitised designer values, fixed at creation
     int maxSegments_ = 96;

@@ -50,6 +50,62 @@ TEST_F(RopeTest, SlackRopeSettlesIntoASagWithItsEndsOnTheAnchors) {
     }
 }
 
+// The game's bridge proportions: 1.08 times as long as the gap. Passes that relax one segment
+// at a time leave such a rope stretched by 0.5 to 1 % at rest, more the longer it is; solved
+// along its whole length at once it holds its length.
+TEST_F(RopeTest, BridgeHoldsItsLengthAtRestHoweverLong) {
+    for (int segments : {25, 40, 65}) {
+        SCOPED_TRACE(segments);
+        const float rest = 0.25f * static_cast<float>(segments);
+        Bridge b = MakeBridge({0, 5, 0}, {rest / 1.08f, 5, 0}, rest,
+                              {.maxSegments = segments, .chain = false});
+        b.rope->damping = 0.99f;
+        runtime.Step(120);
+        EXPECT_LT(std::abs(LengthAlong(*b.rope) - rest) / rest, 1e-4f);
+        runtime.Step(120);
+        EXPECT_LT(MotionInOneFrame(*b.rope), 1e-3f);
+        scene.DestroyImmediate(b.object);
+    }
+}
+
+// Shocks the one-step solve cannot take in one go: it hands them to the segment-by-segment
+// passes, and once the rope is near its length again it holds it as before.
+TEST_F(RopeTest, RopeRecoversItsLengthAfterAShock) {
+    struct Case {
+        const char* name;
+        float gap;
+        float shrinkTo; // new rest length, or 0 to keep it
+        Vec3 endJump;   // the end anchor moves by this in one frame
+        Vec3 endBack;   // and by this a second later
+    };
+    const Case cases[] = {
+        {"shrunk by a third", 3.0f, 3.4f, {}, {}},
+        {"end yanked sideways", 4.6f, 0, {0, 0, 1.5f}, {}},
+        {"pulled taut, then let go", 4.6f, 0, {2.5f, 0, 0}, {-2.5f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bridge b = MakeBridge({0, 5, 0}, {c.gap, 5, 0}, 5.0f, {.chain = false});
+        b.rope->damping = 0.99f;
+        runtime.Step(120);
+        if (c.shrinkTo > 0)
+            b.cursor->SetLength(c.shrinkTo);
+        b.end->SetPosition(b.end->Position() + c.endJump);
+        for (int frame = 0; frame < 60; ++frame) {
+            runtime.Step();
+            ASSERT_TRUE(AllFinite(*b.rope)) << frame;
+        }
+        b.end->SetPosition(b.end->Position() + c.endBack);
+        runtime.Step(180);
+        ASSERT_TRUE(AllFinite(*b.rope));
+        const float rest = b.rope->RestLength();
+        EXPECT_LT(std::abs(LengthAlong(*b.rope) - rest) / rest, 1e-4f);
+        EXPECT_LT(MotionInOneFrame(*b.rope), 1e-3f);
+        EXPECT_EQ(b.rope->Particle(b.rope->ActiveSegments()), b.end->Position());
+        scene.DestroyImmediate(b.object);
+    }
+}
+
 TEST_F(RopeTest, RopeAsLongAsTheGapStaysNearlyStraight) {
     Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 4.0f);
     runtime.Step(600);
