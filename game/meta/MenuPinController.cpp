@@ -1,5 +1,6 @@
 #include "game/meta/MenuPinController.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/EventsManager.h"
@@ -35,16 +36,27 @@ void MenuPinController::ChangeMenuPin(PinPoint* pin) {
     pin->GetTransform().SetParent(parent, true);
     if (current)
         current->Owner().SetActive(false);
+    PinPoint* dropped = prevPin_.Get();
     prevPin_ = current;
     pin_ = pin;
+    Discard(dropped);
 }
 
 void MenuPinController::RestorePin() {
-    if (PinPoint* current = pin_.Get())
+    PinPoint* current = pin_.Get();
+    if (current)
         current->Owner().SetActive(false);
     pin_ = prevPin_;
     if (PinPoint* restored = pin_.Get())
         restored->Owner().SetActive(true);
+    Discard(current);
+}
+
+// A switched-off pin the controller lets go of is never shown again; left in the scene, one
+// would pile up per level played.
+void MenuPinController::Discard(PinPoint* pin) {
+    if (pin && pin != pin_.Get() && pin != prevPin_.Get())
+        GetScene().Destroy(&pin->Owner());
 }
 
 void MenuPinController::AlignToCurrentPin(PinPoint* currentPin, engine::Vec3 shift) {

@@ -26,9 +26,11 @@ public:
     void SetPrevPin(PinPoint* pin) { prevPin_ = pin; }
 
     // Makes `pin` the menu pin: it leaves the level's container for the menu pin's parent
-    // (keeping its place), the old menu pin is switched off and remembered.
+    // (keeping its place), the old menu pin is switched off and remembered, and the one
+    // remembered before it is destroyed.
     void ChangeMenuPin(PinPoint* pin);
-    // After a loss: switches the current pin off and the previous one on again.
+    // After a loss: switches the current pin off and the previous one on again; the pin left
+    // (the one the level was lost to) is destroyed.
     virtual void RestorePin();
     // Moves the menu pin beside `currentPin` by `shift`, keeping its own height.
     void AlignToCurrentPin(PinPoint* currentPin, engine::Vec3 shift);
@@ -41,6 +43,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    void Discard(PinPoint* pin);
+
     engine::Handle<PinPoint> pin_;
     engine::Handle<PinPoint> prevPin_;
     bool subscribed_ = false;

@@ -72,6 +72,38 @@ TEST_F(MenuWorldTest, RestoringGoesBackOnceAndLeavesThatPinOn) {
     }
 }
 
+// Every level played hands the menu a pin; the ones it lets go of, never shown again, go, so a
+// long session does not pile them up.
+TEST_F(MenuWorldTest, PinsTheMenuLetsGoOfAreDestroyed) {
+    PinPoint* first = AddPin("First", {});
+    MenuPinController* menu = MakeMenu(first);
+    auto pin = [&](const char* name) { return engine::Handle<PinPoint>(AddPin(name, {1, 0, 1})); };
+    engine::Handle<PinPoint> start(first), won1 = pin("Won1"), won2 = pin("Won2"),
+                                           lostTo = pin("LostTo"), won3 = pin("Won3");
+
+    menu->ChangeMenuPin(won1.Get()); // won: first is kept to go back to
+    world.Step();
+    EXPECT_TRUE(start && won1);
+    menu->ChangeMenuPin(won2.Get()); // won again: first is out of reach now
+    world.Step();
+    EXPECT_FALSE(start);
+    EXPECT_TRUE(won1 && won2);
+
+    menu->ChangeMenuPin(lostTo.Get()); // lost: back to won2, the pin lost to goes
+    menu->RestorePin();
+    world.Step();
+    EXPECT_FALSE(lostTo);
+    ASSERT_TRUE(won2);
+    EXPECT_EQ(menu->Pin(), won2.Get());
+    EXPECT_TRUE(won2->Owner().ActiveSelf());
+    EXPECT_FALSE(won1);
+
+    menu->ChangeMenuPin(won3.Get()); // the level replayed from won2 and won: won2 stays
+    world.Step();
+    EXPECT_TRUE(won2 && won3);
+    EXPECT_EQ(menu->PrevPin(), won2.Get());
+}
+
 TEST_F(MenuWorldTest, PlacingTheMenuPinKeepsItsOwnHeight) {
     PinPoint* pin = AddPin("Menu", {0, 0.5f, 0});
     PinPoint* current = AddPin("Current", {4, 2, 9});
