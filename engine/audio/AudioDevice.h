@@ -34,6 +34,8 @@ public:
     virtual const std::string& Name() const = 0;
     // The voices of this frame; a voice id that no longer appears is gone.
     virtual void Update(std::span<const VoiceState> voices, Vec3 listenerPosition) = 0;
+    // Whether it plays samples at all: streamed clips are decoded only for a device that does.
+    virtual bool WantsSamples() const { return true; }
 };
 
 // The device used when there is no sound card (and in tests): hears nothing, does nothing.
@@ -41,6 +43,7 @@ class SilentDevice : public AudioDevice {
 public:
     const std::string& Name() const override;
     void Update(std::span<const VoiceState>, Vec3) override {}
+    bool WantsSamples() const override { return false; }
 };
 
 } // namespace engine

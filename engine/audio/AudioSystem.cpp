@@ -55,6 +55,8 @@ void AudioSystem::Step(Scene& scene, const Clock& clock) {
     const float delta = clock.UnscaledDeltaTime();
     const float listenerVolume = AudioListener::Volume();
     voices_.clear();
+    // Nothing is heard without a sound card: a streamed clip's time runs on, undecoded.
+    const bool decode = Device().WantsSamples();
     AudioSource::Walk walk;
     const std::vector<AudioSource*>& sources = AudioSource::Registered();
     const std::size_t count = sources.size();
@@ -80,7 +82,7 @@ void AudioSystem::Step(Scene& scene, const Clock& clock) {
                 source->time_ = std::fmod(source->time_, length);
             }
         }
-        if (clip.IsStreamed() &&
+        if (clip.IsStreamed() && decode &&
             !FeedStream(source->stream_, *source->clip, source->time_, source->loop)) {
             source->Stop();
             continue;

@@ -1,10 +1,13 @@
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/sound/SoundManagerComponent.h"
 #include "tests/game/sound/SoundWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -108,7 +111,24 @@ TEST_F(MusicTest, StopFadesTheTrackOutAndDestroysIt) {
 }
 
 // The shipped track is decoded as it plays: a few blocks ahead, through its fades.
+// A device that hears, so streamed music is decoded (the silent one leaves it undecoded).
+struct HearingDevice : engine::SilentDevice {
+    bool WantsSamples() const override { return true; }
+};
+struct HearingFor {
+    HearingFor() { engine::AudioSystem::SetDevice(std::make_unique<HearingDevice>()); }
+    ~HearingFor() { engine::AudioSystem::SetDevice(nullptr); }
+};
+
+TEST_F(MusicTest, WithoutASoundCardTheTrackRunsOnUndecoded) {
+    SoundManager::PlayMusic("Theme");
+    world.StepSeconds(1.1);
+    EXPECT_TRUE(source().IsPlaying());
+    EXPECT_EQ(source().Stream(), nullptr);
+}
+
 TEST_F(MusicTest, TheShippedTrackStreamsThroughItsFades) {
+    const HearingFor hearing;
     std::filesystem::copy_file(std::filesystem::path(PB_SOURCE_CONTENT_DIR) /
                                    "Sounds/Music/Theme.ogg",
                                world.contentRoot() / "Sounds/Music/Shipped.ogg");
