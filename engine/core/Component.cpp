@@ -22,6 +22,8 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_)
         return;
     enabled_ = enabled;
+    if (owner_)
+        GetScene().NoteChange();
     if (!owner_ || !owner_->ActiveInHierarchy() || !created_)
         return;
     if (enabled) {

@@ -23,6 +23,9 @@ using RoutineId = std::uint64_t;
 //   OnDisabled     each time it stops being active and enabled
 //   OnDestroyed    once, if OnCreated ran
 // A failure thrown from a hook is logged and the frame goes on.
+// The scene keeps one list per per-frame hook. A component that does not override a hook is
+// dropped from that hook's list the first time the base version runs, so each frame visits a
+// component only for the hooks it has; an override therefore never calls the base hook.
 class Component : public Object {
 public:
     Component() = default;
@@ -51,15 +54,21 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstActive() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
-    virtual void OnDraw() {}
+    virtual void OnFrame() { missingHooks_ |= kHookFrame; }
+    virtual void OnAfterFrame() { missingHooks_ |= kHookAfterFrame; }
+    virtual void OnDraw() { missingHooks_ |= kHookDraw; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
 
 private:
     friend class SceneObject;
     friend class Scene;
+
+    // Per-frame hooks, as indexes into the scene's hook lists and as bits.
+    enum PerFrameHook : std::uint8_t { kFrame, kAfterFrame, kDraw, kPerFrameHooks };
+    static constexpr std::uint8_t kHookFrame = 1 << kFrame;
+    static constexpr std::uint8_t kHookAfterFrame = 1 << kAfterFrame;
+    static constexpr std::uint8_t kHookDraw = 1 << kDraw;
 
     void NotifyActivated();
     void NotifyDeactivated();
@@ -72,7 +81,8 @@ private:
     bool firstActiveDone_ = false;
     bool firstActiveQueued_ = false;
     bool destroyed_ = false;
-    std::size_t updateSlot_ = 0;
+    std::uint8_t missingHooks_ = 0; // base hooks that ran: the class does not override them
+    std::size_t hookSlot_[kPerFrameHooks] = {};
 };
 
 } // namespace engine

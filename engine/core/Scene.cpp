@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 Scene* g_current = nullptr;
+std::uint64_t g_scenesMade = 0;
 } // namespace
 
 Scene* Scene::Current() {
@@ -19,7 +20,9 @@ void Scene::SetCurrent(Scene* scene) {
     g_current = scene;
 }
 
-Scene::Scene(const Clock& clock) : clock_(clock) {
+// Each scene counts its changes from a base of its own, so a count read from one scene never
+// matches another's, even one made later at the same address.
+Scene::Scene(const Clock& clock) : clock_(clock), changes_(++g_scenesMade << 40) {
     staging_ = std::make_unique<SceneObject>(*this, "[staging]");
     staging_->activeSelf_ = false;
     staging_->survivesReload_ = true;
@@ -39,6 +42,7 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     }
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = object.get();
+    ++changes_;
     raw->index_ = objects_.size();
     objects_.push_back(std::move(object));
     if (parent) {
@@ -86,6 +90,7 @@ void Scene::Destroy(SceneObject* object, float seconds) {
 void Scene::DestroyImmediate(SceneObject* object) {
     if (!object || !object->IsAlive() || object->destroying_ || object == staging_.get())
         return;
+    ++changes_;
     DisableSubtree(*object);
     if (!object->IsAlive())
         return; // a hook destroyed an ancestor, and this object with it
@@ -112,6 +117,7 @@ void Scene::Destroy(Component* component) {
 void Scene::DestroyImmediate(Component* component) {
     if (!component || !component->IsAlive() || component->destroyed_)
         return;
+    ++changes_;
     component->NotifyDestroyed();
     ReleaseComponent(*component);
 }
@@ -150,8 +156,22 @@ SceneObject& Scene::Staging() {
 }
 
 void Scene::Register(Component& component) {
-    component.updateSlot_ = updateList_.size();
-    updateList_.push_back(&component);
+    ++changes_;
+    for (int h = 0; h < Component::kPerFrameHooks; ++h) {
+        component.hookSlot_[h] = hooks_[h].list.size();
+        hooks_[h].list.push_back(&component);
+    }
+}
+
+void Scene::DropFromHookLists(Component& component) {
+    for (int h = 0; h < Component::kPerFrameHooks; ++h) {
+        HookList& hl = hooks_[h];
+        const std::size_t slot = component.hookSlot_[h];
+        if (slot < hl.list.size() && hl.list[slot] == &component) {
+            hl.list[slot] = nullptr;
+            ++hl.emptySlots;
+        }
+    }
 }
 
 void Scene::QueueFirstActive(Component& component) {
@@ -198,10 +218,7 @@ void Scene::Release(SceneObject& object) {
         if (!c)
             continue;
         c->EndLife();
-        if (c->updateSlot_ < updateList_.size() && updateList_[c->updateSlot_] == c.get()) {
-            updateList_[c->updateSlot_] = nullptr;
-            ++emptySlots_;
-        }
+        DropFromHookLists(*c);
     }
     object.EndLife();
     std::size_t index = object.index_;
@@ -215,11 +232,7 @@ void Scene::Release(SceneObject& object) {
 
 void Scene::ReleaseComponent(Component& component) {
     component.EndLife();
-    if (component.updateSlot_ < updateList_.size() &&
-        updateList_[component.updateSlot_] == &component) {
-        updateList_[component.updateSlot_] = nullptr;
-        ++emptySlots_;
-    }
+    DropFromHookLists(component);
     // The slot stays empty until the end of the frame, so loops over the list keep their place.
     for (auto& c : component.owner_->components_) {
         if (c.get() == &component) {
@@ -240,29 +253,63 @@ void Scene::RunFirstActive() {
         if (c->firstActiveDone_ || !c->IsActiveAndEnabled())
             continue;
         c->firstActiveDone_ = true;
+        ++changes_; // it may run per-frame hooks from now on
         RunGuarded("OnFirstActive", [&] { c->OnFirstActive(); });
     }
     firstActive_.erase(firstActive_.begin(), firstActive_.begin() + static_cast<long>(count));
 }
 
-void Scene::RunPerFrame(void (Component::*hook)(), const char* what) {
-    std::size_t count = updateList_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->firstActiveDone_ || !c->IsActiveAndEnabled())
-            continue;
-        RunGuarded(what, [&] { (c->*hook)(); });
+void Scene::RunOne(HookList& hl, std::size_t slot, std::uint8_t bit, void (Component::*fn)(),
+                   const char* what) {
+    Component* c = hl.list[slot];
+    if (!c || !c->firstActiveDone_ || !c->IsActiveAndEnabled())
+        return;
+    RunGuarded(what, [&] { (c->*fn)(); });
+    // The base hook ran: the class has none of its own, so it leaves this list for good.
+    // The memory of a component destroyed by its own hook is held to the end of the frame.
+    if ((c->missingHooks_ & bit) && hl.list[slot] == c) {
+        hl.list[slot] = nullptr;
+        ++hl.emptySlots;
     }
 }
 
+void Scene::RunPerFrame(int hook, void (Component::*fn)(), const char* what) {
+    HookList& hl = hooks_[hook];
+    const auto bit = static_cast<std::uint8_t>(1 << hook);
+    // Components added during the step sit past `count` and wait for the next frame.
+    const std::size_t count = hl.list.size();
+    if (!hl.built || hl.builtAt != changes_) {
+        hl.runnable.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            if (const Component* c = hl.list[i];
+                c && c->firstActiveDone_ && c->IsActiveAndEnabled())
+                hl.runnable.push_back(i);
+        hl.builtAt = changes_;
+        hl.built = true;
+    }
+    // A hook that changes the scene (switches something on, say) makes the rest of the step
+    // walk the whole list from there, as if there were no cache.
+    std::size_t rest = count;
+    for (std::size_t k = 0; k < hl.runnable.size(); ++k) {
+        const std::size_t slot = hl.runnable[k];
+        RunOne(hl, slot, bit, fn, what);
+        if (changes_ != hl.builtAt) {
+            rest = slot + 1;
+            break;
+        }
+    }
+    for (std::size_t i = rest; i < count; ++i)
+        RunOne(hl, i, bit, fn, what);
+}
+
 void Scene::RunFrame() {
-    RunPerFrame(&Component::OnFrame, "OnFrame");
+    RunPerFrame(Component::kFrame, &Component::OnFrame, "OnFrame");
 }
 void Scene::RunAfterFrame() {
-    RunPerFrame(&Component::OnAfterFrame, "OnAfterFrame");
+    RunPerFrame(Component::kAfterFrame, &Component::OnAfterFrame, "OnAfterFrame");
 }
 void Scene::RunDraw() {
-    RunPerFrame(&Component::OnDraw, "OnDraw");
+    RunPerFrame(Component::kDraw, &Component::OnDraw, "OnDraw");
 }
 
 void Scene::RunDestructions() {
@@ -298,12 +345,15 @@ void Scene::RunDestructions() {
             list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         }
     }
-    if (emptySlots_ > 0) {
-        updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr),
-                          updateList_.end());
-        for (std::size_t i = 0; i < updateList_.size(); ++i)
-            updateList_[i]->updateSlot_ = i;
-        emptySlots_ = 0;
+    for (int h = 0; h < Component::kPerFrameHooks; ++h) {
+        HookList& hl = hooks_[h];
+        if (hl.emptySlots == 0)
+            continue;
+        std::erase(hl.list, nullptr);
+        hl.built = false; // the slots moved
+        for (std::size_t i = 0; i < hl.list.size(); ++i)
+            hl.list[i]->hookSlot_[h] = i;
+        hl.emptySlots = 0;
     }
 }
 

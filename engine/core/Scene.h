@@ -68,6 +68,13 @@ public:
     void RunDraw();
     void RunDestructions();
 
+    // Bumped by every change that can alter which components run or what an interface hit test
+    // finds: objects created, re-parented, re-ordered, switched on or off or destroyed,
+    // components added, enabled, disabled, first-activated or destroyed, and moves of watched
+    // transforms (Transform::SetWatched). Results cached against it are redone when it moves.
+    std::uint64_t ChangeCount() const { return changes_; }
+    void NoteChange() { ++changes_; }
+
 private:
     friend class SceneObject;
     friend class Transform;
@@ -79,6 +86,18 @@ private:
         std::uint64_t order;
     };
     using Pending = std::variant<Handle<SceneObject>, Handle<Component>>;
+    // One list per per-frame hook, in creation order; empty slots are compacted at the end of
+    // the frame, so a loop over a list keeps its place.
+    // `runnable` caches the slots that could run when the change count was `builtAt`; while
+    // the count stands (nothing created, switched, enabled, destroyed or first-activated) a
+    // frame visits only those, so inactive components cost nothing.
+    struct HookList {
+        std::vector<Component*> list;
+        std::size_t emptySlots = 0;
+        std::vector<std::size_t> runnable;
+        std::uint64_t builtAt = 0;
+        bool built = false;
+    };
 
     void Register(Component& component);
     void QueueFirstActive(Component& component);
@@ -88,13 +107,16 @@ private:
     void DestroyHooks(SceneObject& object);
     void Release(SceneObject& object);
     void ReleaseComponent(Component& component);
-    void RunPerFrame(void (Component::*hook)(), const char* what);
+    void RunPerFrame(int hook, void (Component::*fn)(), const char* what);
+    void RunOne(HookList& hl, std::size_t slot, std::uint8_t bit, void (Component::*fn)(),
+                const char* what);
+    void DropFromHookLists(Component& component);
 
     const Clock& clock_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> updateList_; // creation order; empty slots are compacted later
-    std::size_t emptySlots_ = 0;
+    HookList hooks_[Component::kPerFrameHooks];
+    std::uint64_t changes_;
     std::vector<Handle<Component>> firstActive_;
     std::vector<Pending> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroy_;

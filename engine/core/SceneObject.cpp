@@ -44,6 +44,7 @@ void SceneObject::RefreshActive() {
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
+    scene_->NoteChange();
     if (now)
         ActivateComponents();
     else

@@ -24,6 +24,10 @@ std::weak_ptr<void> Transform::Token() const {
     return owner_->Token();
 }
 
+void Transform::NoteWatchedMove() {
+    owner_->GetScene().NoteChange();
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_ || !owner_->IsAlive() || owner_->destroying_)
         return;
@@ -37,6 +41,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
                    parent->Owner().Name() + "\"");
         return;
     }
+    owner_->GetScene().NoteChange();
     Vec3 worldPos = Position();
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale();
@@ -90,6 +95,7 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end())
         return;
+    owner_->GetScene().NoteChange();
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
@@ -101,6 +107,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Moved();
 }
 
 Quat Transform::Rotation() const {
@@ -109,6 +116,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat q) {
     localRotation_ = (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized();
+    Moved();
 }
 
 Vec3 Transform::LossyScale() const {

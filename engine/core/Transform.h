@@ -36,11 +36,26 @@ public:
     void SetSiblingIndex(int index);
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        Moved();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
+
+    // A watched transform's moves count as changes of its scene (Scene::ChangeCount), so a
+    // result computed from it (the interface hit test) knows when to look again. Unwatched
+    // ones, the most, cost nothing more.
+    void SetWatched(bool watched) { watched_ = watched; }
+    bool Watched() const { return watched_; }
 
     Vec3 Position() const;
     void SetPosition(Vec3 p);
@@ -62,12 +77,19 @@ private:
     friend class SceneObject;
     friend class Scene;
 
+    void Moved() {
+        if (watched_)
+            NoteWatchedMove();
+    }
+    void NoteWatchedMove();
+
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    bool watched_ = false;
 };
 
 } // namespace engine

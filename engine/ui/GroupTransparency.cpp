@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
+#include <typeinfo>
+
 namespace engine {
 
 namespace {
@@ -10,9 +12,10 @@ namespace {
 // Calls f(group) for every live, enabled group on `object`, without building a list.
 template <class F> void ForEachGroup(const SceneObject& object, F&& f) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        auto* group = dynamic_cast<GroupTransparency*>(object.ComponentAt(i));
-        if (group && group->IsAlive() && group->Enabled())
-            f(*group);
+        // The exact type, as the drawing and the pointer dispatch tell components apart.
+        const Component* c = object.ComponentAt(i);
+        if (c && c->IsAlive() && c->Enabled() && typeid(*c) == typeid(GroupTransparency))
+            f(*static_cast<const GroupTransparency*>(c));
     }
 }
 

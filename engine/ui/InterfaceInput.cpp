@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,63 +12,72 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 
+#include <cmath>
+#include <typeinfo>
+
 namespace engine {
 
 namespace {
 
 bool g_pointerOver = false;
 
-// The first live component of type T on `object` that is enabled, found without building a list.
+// Equal, or both not a number (which the scale treats alike).
+bool SameValue(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// A component destroyed at once leaves an empty slot until the end of the frame.
+bool Usable(const Component* c) {
+    return c && c->IsAlive() && c->Enabled();
+}
+
+// The first usable component of exactly type T on `object`.
 template <class T> T* EnabledComponent(const SceneObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        auto* c = dynamic_cast<T*>(object.ComponentAt(i));
-        if (c && c->IsAlive() && c->Enabled())
-            return c;
-    }
-    return nullptr;
-}
-
-bool IsTarget(const SceneObject& object) {
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* c = object.ComponentAt(i);
-        // A component destroyed at once leaves an empty slot until the end of the frame.
-        if (!c || !c->IsAlive() || !c->Enabled())
-            continue;
-        if (dynamic_cast<Button*>(c) || dynamic_cast<Slider*>(c))
-            return true;
-        if (auto* image = dynamic_cast<Image*>(c); image && image->raycastTarget)
-            return true;
+        if (Usable(c) && typeid(*c) == typeid(T))
+            return static_cast<T*>(c);
     }
-    return false;
-}
-
-// The topmost target at `point` in the subtree of `object` (active, placed at `frame`):
-// children are tried last to first, each before its parent, so the first hit is the one drawn
-// on top. Nested canvases are left to their own turn.
-SceneObject* HitIn(SceneObject& object, const LayoutFrame& frame, Vec2 point) {
-    if (!GroupTransparency::BlocksPointerAt(object))
-        return nullptr;
-    const auto& children = object.GetTransform().Children();
-    for (std::size_t i = children.size(); i-- > 0;) {
-        SceneObject& child = children[i]->Owner();
-        if (!child.ActiveInHierarchy() || child.GetComponent<Canvas>())
-            continue;
-        const UiRect* rect = child.GetComponent<UiRect>();
-        const LayoutFrame childFrame = rect ? frame.Child(*rect, child.GetTransform()) : frame;
-        if (SceneObject* hit = HitIn(child, childFrame, point))
-            return hit;
-    }
-    if (object.GetComponent<UiRect>() && IsTarget(object) && frame.ScreenRect().Contains(point))
-        return &object;
     return nullptr;
 }
 
-// Whether a group above a nested canvas lets the pointer through it.
-bool PassedOverFromAbove(const SceneObject& canvasObject) {
-    for (const Transform* t = canvasObject.GetTransform().Parent(); t; t = t->Parent())
-        if (!GroupTransparency::BlocksPointerAt(t->Owner()))
-            return true;
-    return false;
+// What the hit test needs of one object, found in one pass over its components.
+struct Parts {
+    const Canvas* canvas = nullptr;
+    const UiRect* rect = nullptr;
+    bool target = false;
+};
+
+// Calls image(i) for each usable Image, so the caller can note what it read.
+template <class F> Parts PartsOf(const SceneObject& object, F&& image) {
+    Parts parts;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (!c || !c->IsAlive())
+            continue;
+        const std::type_info& type = typeid(*c);
+        // A canvas or rect counts whether enabled or not, as GetComponent finds them.
+        if (type == typeid(Canvas)) {
+            if (!parts.canvas)
+                parts.canvas = static_cast<const Canvas*>(c);
+        } else if (type == typeid(UiRect)) {
+            if (!parts.rect)
+                parts.rect = static_cast<const UiRect*>(c);
+        } else if (!c->Enabled()) {
+            continue;
+        } else if (type == typeid(Button) || type == typeid(Slider)) {
+            parts.target = true;
+        } else if (type == typeid(Image)) {
+            const auto* im = static_cast<const Image*>(c);
+            image(*im);
+            parts.target = parts.target || im->raycastTarget;
+        }
+    }
+    return parts;
+}
+
+const Canvas* CanvasOn(const SceneObject& object) {
+    return PartsOf(object, [](const Image&) {}).canvas;
 }
 
 struct Handler {
@@ -83,13 +93,44 @@ Handler HandlerOf(const SceneObject& target) {
             return {b, nullptr};
         if (Slider* s = EnabledComponent<Slider>(o))
             return {nullptr, s};
-        if (o.GetComponent<Canvas>())
+        if (CanvasOn(o))
             break;
     }
     return {};
 }
 
 } // namespace
+
+void InterfaceInput::Read::Clear() {
+    scene = nullptr;
+    canvases.clear();
+    rects.clear();
+    images.clear();
+    groups.clear();
+}
+
+bool InterfaceInput::Read::StillHolds(const Scene& s) const {
+    // The count first: while it stands, nothing read was destroyed, so the pointers are good.
+    if (scene != &s || changes != s.ChangeCount() || screenW != Screen::Width() ||
+        screenH != Screen::Height())
+        return false;
+    for (const CanvasState& c : canvases)
+        if (c.canvas->sortOrder != c.sortOrder ||
+            c.canvas->referenceResolution != c.referenceResolution ||
+            !SameValue(c.canvas->matchWidthOrHeight, c.match))
+            return false;
+    for (const RectState& r : rects)
+        if (r.rect->anchorMin != r.anchorMin || r.rect->anchorMax != r.anchorMax ||
+            r.rect->pivot != r.pivot || r.rect->size != r.size)
+            return false;
+    for (const auto& [image, target] : images)
+        if (image->raycastTarget != target)
+            return false;
+    for (const auto& [group, blocks] : groups)
+        if (group->blocksPointer != blocks)
+            return false;
+    return true;
+}
 
 InterfaceInput::~InterfaceInput() {
     g_pointerOver = false;
@@ -99,36 +140,120 @@ bool InterfaceInput::IsPointerOverInterface() {
     return g_pointerOver;
 }
 
+bool InterfaceInput::BlocksPointerAt(const SceneObject& object) {
+    bool blocks = true;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (Usable(c) && typeid(*c) == typeid(GroupTransparency)) {
+            const auto* group = static_cast<const GroupTransparency*>(c);
+            read_.groups.emplace_back(group, group->blocksPointer);
+            blocks = blocks && group->blocksPointer;
+        }
+    }
+    return blocks;
+}
+
+// The topmost target at `point` in the subtree of `object` (active, placed at `frame`):
+// children are tried last to first, each before its parent, so the first hit is the one drawn
+// on top. Nested canvases are left to their own turn. Records what it reads; what lies after
+// the hit in this order is beneath it and cannot change the answer without a hierarchy change.
+SceneObject* InterfaceInput::HitIn(SceneObject& object, bool target, const LayoutFrame& frame,
+                                   Vec2 point) {
+    if (!BlocksPointerAt(object))
+        return nullptr;
+    const auto noteImage = [this](const Image& im) {
+        read_.images.emplace_back(&im, im.raycastTarget);
+    };
+    const auto& children = object.GetTransform().Children();
+    for (std::size_t i = children.size(); i-- > 0;) {
+        SceneObject& child = children[i]->Owner();
+        if (!child.ActiveInHierarchy())
+            continue;
+        const Parts parts = PartsOf(child, noteImage);
+        if (parts.canvas)
+            continue;
+        LayoutFrame childFrame = frame;
+        if (parts.rect) {
+            const UiRect& r = *parts.rect;
+            children[i]->SetWatched(true);
+            read_.rects.push_back({&r, r.anchorMin, r.anchorMax, r.pivot, r.size});
+            childFrame = frame.Child(r, child.GetTransform());
+        }
+        // An object without a rect is never a target itself, but its children may be.
+        if (SceneObject* hit = HitIn(child, parts.rect && parts.target, childFrame, point))
+            return hit;
+    }
+    if (target && frame.ScreenRect().Contains(point))
+        return &object;
+    return nullptr;
+}
+
+// Whether a group above a nested canvas lets the pointer through it.
+bool InterfaceInput::PassedOverFromAbove(const SceneObject& canvasObject) {
+    for (const Transform* t = canvasObject.GetTransform().Parent(); t; t = t->Parent())
+        if (!BlocksPointerAt(t->Owner()))
+            return true;
+    return false;
+}
+
 SceneObject* InterfaceInput::Raycast(const Scene& scene, Vec2 screenPoint) {
+    SceneObject* hit = Test(scene, screenPoint);
+    haveResult_ = false; // what was read belongs to this point, not to the step's
+    return hit;
+}
+
+SceneObject* InterfaceInput::Test(const Scene& scene, Vec2 screenPoint) {
+    ++hitTests_;
+    read_.Clear();
+    read_.scene = &scene;
+    read_.screenW = Screen::Width();
+    read_.screenH = Screen::Height();
     Canvas::CollectInDrawOrder(scene, canvases_);
-    for (std::size_t i = canvases_.size(); i-- > 0;) {
+    for (const Canvas* c : canvases_)
+        read_.canvases.push_back({c, c->sortOrder, c->referenceResolution, c->matchWidthOrHeight});
+    SceneObject* found = nullptr;
+    for (std::size_t i = canvases_.size(); i-- > 0 && !found;) {
         Canvas& canvas = *canvases_[i];
         SceneObject& root = canvas.Owner();
         if (PassedOverFromAbove(root))
             continue;
-        if (SceneObject* hit = HitIn(root, LayoutFrame::ForCanvas(canvas), screenPoint))
-            return hit;
+        const Parts parts = PartsOf(
+            root, [this](const Image& im) { read_.images.emplace_back(&im, im.raycastTarget); });
+        found =
+            HitIn(root, parts.rect && parts.target, LayoutFrame::ForCanvas(canvas), screenPoint);
     }
-    return nullptr;
+    // Taken last, so it covers everything read above (marking a transform watched is no change).
+    read_.changes = scene.ChangeCount();
+    return found;
 }
 
 void InterfaceInput::Step(Scene& scene, const Clock&) {
     const Input* input = Input::Current();
     if (!input) {
         g_pointerOver = false;
+        haveResult_ = false;
         pressedButton_.Reset();
         draggedSlider_.Reset();
         return;
     }
     const Vec2 point = input->PointerPosition();
-    SceneObject* hit = Raycast(scene, point);
+    const bool down = input->PointerDown(), held = input->PointerHeld(), up = input->PointerUp();
+    SceneObject* hit = nullptr;
+    if (haveResult_ && !down && !up && point == lastPoint_ && read_.StillHolds(scene)) {
+        hit = lastHit_.Get();
+    } else {
+        hit = Test(scene, point);
+        haveResult_ = true;
+        lastPoint_ = point;
+        lastHit_ = hit;
+    }
     g_pointerOver = hit != nullptr;
 
-    const bool down = input->PointerDown(), held = input->PointerHeld(), up = input->PointerUp();
     if (down && up && held) {
         // Released and pressed again within one frame: the release belongs to the old press.
         Release(hit);
         Press(Raycast(scene, point), point);
+        haveResult_ = false; // the listeners may have changed what the last test read
         return;
     }
     if (down) {
@@ -148,6 +273,8 @@ void InterfaceInput::Step(Scene& scene, const Clock&) {
         pressedButton_.Reset();
         draggedSlider_.Reset();
     }
+    if (down || up)
+        haveResult_ = false; // listeners ran; the next step tests afresh
 }
 
 void InterfaceInput::Press(SceneObject* target, Vec2 point) {

@@ -4,14 +4,19 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class Button;
 class Canvas;
+class GroupTransparency;
+class Image;
+struct LayoutFrame;
 class SceneObject;
 class Slider;
+class UiRect;
 
 // Routes the primary pointer to the interface, right after input is sampled
 // (Runtime::Phase::Interface).
@@ -30,6 +35,12 @@ class Slider;
 // follows the pointer on every held frame until release, inside its rectangle or not.
 // A press and release within one frame click; a release and a new press within one frame
 // end the old press first.
+//
+// The hit test runs only when the pointer moved, went down or up, or the interface may have
+// changed since the last one: the scene's change count (hierarchy, activation, components,
+// moves of the transforms the test read) or one of the fields it read (rectangles, image
+// targets, group flags, canvas order and scale, the screen size). Otherwise the last result
+// stands. Components are told apart by their exact type, as the drawing does.
 class InterfaceInput : public FrameSystem {
 public:
     InterfaceInput() = default;
@@ -50,13 +61,49 @@ public:
     Button* PressedButton() const { return pressedButton_.Get(); }
     Slider* DraggedSlider() const { return draggedSlider_.Get(); }
 
+    // How many hit tests the steps have made; the rest reused the last result.
+    std::uint64_t HitTests() const { return hitTests_; }
+
 private:
+    // What the last hit test read, to tell whether it still holds.
+    struct RectState {
+        const UiRect* rect;
+        Vec2 anchorMin, anchorMax, pivot, size;
+    };
+    struct CanvasState {
+        const Canvas* canvas;
+        int sortOrder;
+        Vec2 referenceResolution;
+        float match;
+    };
+    struct Read {
+        const Scene* scene = nullptr;
+        std::uint64_t changes = 0;
+        int screenW = 0, screenH = 0;
+        std::vector<CanvasState> canvases;
+        std::vector<RectState> rects;
+        std::vector<std::pair<const Image*, bool>> images;
+        std::vector<std::pair<const GroupTransparency*, bool>> groups;
+        void Clear();
+        bool StillHolds(const Scene& scene) const;
+    };
+
+    // The hit test, noting what it reads in read_.
+    SceneObject* Test(const Scene& scene, Vec2 screenPoint);
+    SceneObject* HitIn(SceneObject& object, bool target, const LayoutFrame& frame, Vec2 point);
+    bool PassedOverFromAbove(const SceneObject& canvasObject);
+    bool BlocksPointerAt(const SceneObject& object);
     void Press(SceneObject* target, Vec2 point);
     void Release(SceneObject* target);
 
     std::vector<Canvas*> canvases_; // reused every step
     Handle<Button> pressedButton_;
     Handle<Slider> draggedSlider_;
+    Read read_;
+    bool haveResult_ = false;
+    Vec2 lastPoint_{};
+    Handle<SceneObject> lastHit_;
+    std::uint64_t hitTests_ = 0;
 };
 
 } // namespace engine

@@ -170,5 +170,77 @@ TEST_F(HooksTest, AHookThatReactivatesStopsTheDeactivation) {
     EXPECT_THAT(journal, ElementsAre("b:created", "b:enabled")); // b was never switched off
 }
 
+// Classes with some of the per-frame hooks. The scene visits each only for the ones it has,
+// and the lists keep creation order through drops, compaction and re-enabling.
+struct FrameOnly : Component {
+    FrameOnly(std::vector<std::string>& j, std::string n) : journal(j), name(std::move(n)) {}
+    std::vector<std::string>& journal;
+    std::string name;
+    void OnFrame() override { journal.push_back(name + ":frame"); }
+};
+struct FrameByInheritance : FrameOnly { // the hook comes from a base above Component
+    using FrameOnly::FrameOnly;
+};
+struct LateOnly : Component {
+    LateOnly(std::vector<std::string>& j, std::string n) : journal(j), name(std::move(n)) {}
+    std::vector<std::string>& journal;
+    std::string name;
+    void OnAfterFrame() override { journal.push_back(name + ":after"); }
+    void OnDraw() override { journal.push_back(name + ":draw"); }
+};
+struct NoPerFrameHooks : Component {};
+
+TEST_F(HooksTest, EachPerFrameHookRunsOnTheComponentsThatHaveItInCreationOrder) {
+    auto add = [&](const char* name) { return scene.CreateObject(name); };
+    add("p1")->AddComponent<NoPerFrameHooks>();
+    add("f1")->AddComponent<FrameOnly>(journal, "f1");
+    add("l1")->AddComponent<LateOnly>(journal, "l1");
+    auto* later = add("r")->AddComponent<Recorder>(journal, "r");
+    later->SetEnabled(false); // waits its turn, then keeps its place
+    add("p2")->AddComponent<NoPerFrameHooks>();
+    add("i1")->AddComponent<FrameByInheritance>(journal, "i1");
+    auto* doomed = add("l2")->AddComponent<LateOnly>(journal, "l2");
+    add("f2")->AddComponent<FrameOnly>(journal, "f2");
+
+    for (int frame = 0; frame < 3; ++frame) { // the first drops, the end of it compacts
+        journal.clear();
+        runtime.Step();
+        EXPECT_THAT(journal, ElementsAre("f1:frame", "i1:frame", "f2:frame", "l1:after", "l2:after",
+                                         "l1:draw", "l2:draw"))
+            << "frame " << frame;
+    }
+    // Slots found after compaction: destroyed at once, it is never called again.
+    scene.DestroyImmediate(doomed);
+    later->SetEnabled(true);
+    runtime.Step();
+    journal.clear();
+    runtime.Step();
+    EXPECT_THAT(journal, ElementsAre("f1:frame", "r:frame", "i1:frame", "f2:frame", "l1:after",
+                                     "r:after", "l1:draw", "r:draw"));
+}
+
+TEST_F(HooksTest, SwitchedOnByAnEarlierUpdateItUpdatesInTheSameFrame) {
+    SceneObject* before = scene.CreateObject("before");
+    before->AddComponent<Recorder>(journal, "before");
+    auto* a = scene.CreateObject("a")->AddComponent<Recorder>(journal, "a");
+    SceneObject* after = scene.CreateObject("after");
+    after->AddComponent<Recorder>(journal, "after");
+    runtime.Step(3); // all first-activated; idle frames reuse what they found
+    before->SetActive(false);
+    after->SetActive(false);
+    runtime.Step(3);
+    a->onFrame = [&] {
+        before->SetActive(true);
+        after->SetActive(true);
+    };
+    journal.clear();
+    runtime.Step();
+    // As creation order says: the later one still gets this frame's update, the earlier one
+    // (already passed) its later hooks only.
+    EXPECT_THAT(journal, ElementsAre("a:frame", "before:enabled", "after:enabled", "after:frame",
+                                     "before:after", "a:after", "after:after", "before:draw",
+                                     "a:draw", "after:draw"));
+}
+
 } // namespace
 } // namespace engine

@@ -451,5 +451,93 @@ TEST_F(SliderDrag, StopsWhenTheSliderGoesAway) {
     EXPECT_EQ(ui.DraggedSlider(), nullptr);
 }
 
+// The pointer rests, unpressed; the interface changes under it. The answer must follow without
+// a pointer event, and a still pointer over a still interface must not be tested again.
+struct StillPointerCase {
+    const char* name;
+    bool overBefore; // the pointer rests on the button (else 300 px to its right)
+    std::function<void(Scene& scene, Canvas& canvas, SceneObject& panel, Button& button)> change;
+    bool overAfter;
+};
+
+const StillPointerCase kStillPointerCases[] = {
+    {"ButtonMovedUnderIt", false,
+     [](Scene&, Canvas&, SceneObject&, Button& b) {
+         b.GetTransform().SetLocalPosition({300, 0, 0});
+     },
+     true},
+    {"PanelAboveMovedUnderIt", false,
+     [](Scene&, Canvas&, SceneObject& p, Button&) {
+         p.GetTransform().SetPosition(p.GetTransform().Position() + Vec3{300, 0, 0});
+     },
+     true},
+    {"PanelScaledUp", false,
+     [](Scene&, Canvas&, SceneObject& p, Button&) {
+         p.GetTransform().SetLocalScale({4, 1, 1});
+     },
+     true},
+    {"RectWidened", false,
+     [](Scene&, Canvas&, SceneObject&, Button& b) {
+         b.Owner().GetComponent<UiRect>()->size = {800, 100};
+     },
+     true},
+    {"ImageBecameATarget", false,
+     [](Scene& s, Canvas&, SceneObject&, Button&) {
+         s.Find("decor")->GetComponent<Image>()->raycastTarget = true;
+     },
+     true},
+    {"NewButtonUnderIt", false,
+     [](Scene& s, Canvas& c, SceneObject&, Button&) {
+         s.CreateObject("late", &c.GetTransform())->AddComponent<UiRect>()->size = {1080, 1920};
+         s.Find("late")->AddComponent<Button>();
+     },
+     true},
+    {"ButtonDisabled", true, [](Scene&, Canvas&, SceneObject&, Button& b) { b.SetEnabled(false); },
+     false},
+    {"ButtonSwitchedOff", true,
+     [](Scene&, Canvas&, SceneObject&, Button& b) { b.Owner().SetActive(false); }, false},
+    {"ButtonDestroyedAtTheEndOfTheFrame", true,
+     [](Scene& s, Canvas&, SceneObject&, Button& b) { s.Destroy(&b.Owner()); }, false},
+    {"ButtonTakenOutOfTheCanvas", true,
+     [](Scene&, Canvas&, SceneObject&, Button& b) { b.GetTransform().SetParent(nullptr); }, false},
+    {"GroupLetsThePointerThrough", true,
+     [](Scene&, Canvas&, SceneObject& p, Button&) {
+         p.GetComponent<GroupTransparency>()->blocksPointer = false;
+     },
+     false},
+    {"CanvasDisabled", true, [](Scene&, Canvas& c, SceneObject&, Button&) { c.SetEnabled(false); },
+     false},
+    {"ScreenHalved", true,
+     [](Scene&, Canvas&, SceneObject&, Button&) { Screen::SetSize(540, 960); }, false},
+};
+
+class StillPointer : public UiFixture, public ::testing::WithParamInterface<StillPointerCase> {};
+
+TEST_P(StillPointer, TheAnswerFollowsTheInterfaceAndOnlyChangesAreTested) {
+    const StillPointerCase& c = GetParam();
+    Canvas* canvas = NewCanvas();
+    SceneObject* panel = NewRect("panel", canvas->Owner(), {}, {1080, 400});
+    panel->AddComponent<GroupTransparency>();
+    int clicks = 0;
+    Button* button = NewButton("ok", *panel, {}, {200, 100}, clicks);
+    NewRect("decor", canvas->Owner(), {300, 0}, {100, 100})->AddComponent<Image>()->raycastTarget =
+        false;
+    Move(c.overBefore ? At() : At({300, 0}));
+    runtime.Step(2);
+    ASSERT_EQ(InterfaceInput::IsPointerOverInterface(), c.overBefore);
+    const std::uint64_t tests = ui.HitTests();
+    runtime.Step(5);
+    EXPECT_EQ(ui.HitTests(), tests) << "a still pointer over a still interface was tested again";
+
+    c.change(scene(), *canvas, *panel, *button);
+    runtime.Step(2);
+    EXPECT_EQ(InterfaceInput::IsPointerOverInterface(), c.overAfter);
+    EXPECT_GT(ui.HitTests(), tests);
+    EXPECT_EQ(ui.Raycast(scene(), runtime.GetInput().PointerPosition()) != nullptr, c.overAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceInput, StillPointer, ::testing::ValuesIn(kStillPointerCases),
+                         testing::CaseName());
+
 } // namespace
 } // namespace engine
