@@ -1,5 +1,6 @@
 #include "engine/audio/VorbisHeaderCheck.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -110,6 +111,22 @@ std::uint64_t Lookup1Values(std::uint64_t entries, std::uint64_t dimensions) {
     return r;
 }
 
+// The decoder finds the lookup values in floating point and converts (r + 1) ^ dimensions to
+// an int; beyond int range that conversion is undefined. Its own steps, repeated here, say
+// whether it stays in range (books of 31 dimensions and more do not; real ones stay far below).
+bool DecoderLookup1InRange(std::uint64_t entries, std::uint64_t dimensions) {
+    const float logEntries =
+        static_cast<float>(std::log(static_cast<double>(static_cast<float>(entries))));
+    const double r =
+        std::floor(std::exp(static_cast<double>(logEntries / static_cast<float>(dimensions))));
+    return std::pow(static_cast<double>(static_cast<float>(r) + 1.0f),
+                    static_cast<double>(dimensions)) < 2147483648.0;
+}
+
+// The format allows codewords of 32 bits, but the decoder's search of small books makes a mask
+// with 1 << length in an int, undefined from 31 on. Real encoders stay far below.
+constexpr std::uint64_t kMaxCodewordLength = 30;
+
 bool CodebookFits(Bits& bits) {
     std::uint64_t sync = 0, dimensions = 0, entries = 0, ordered = 0;
     if (!bits.Read(24, sync) || sync != 0x564342 || !bits.Read(16, dimensions) ||
@@ -123,7 +140,8 @@ bool CodebookFits(Bits& bits) {
         if (!bits.Read(5, length))
             return false;
         for (std::uint64_t entry = 0; entry < entries;) {
-            if (++length > 32 || !bits.Read(BitsFor(entries - entry), v) || v > entries - entry)
+            if (++length > kMaxCodewordLength || !bits.Read(BitsFor(entries - entry), v) ||
+                v > entries - entry)
                 return false;
             entry += v;
         }
@@ -135,7 +153,7 @@ bool CodebookFits(Bits& bits) {
             std::uint64_t used = 1;
             if (sparse && !bits.Read(1, used))
                 return false;
-            if (used && !bits.Read(5, v))
+            if (used && (!bits.Read(5, v) || v + 1 > kMaxCodewordLength))
                 return false;
         }
     }
@@ -149,6 +167,8 @@ bool CodebookFits(Bits& bits) {
         return false;
     const std::uint64_t values =
         lookup == 1 ? Lookup1Values(entries, dimensions) : entries * dimensions;
+    if (lookup == 1 && !DecoderLookup1InRange(entries, dimensions))
+        return false;
     return bits.Skip(values * (valueBits + 1));
 }
 

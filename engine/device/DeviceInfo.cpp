@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -75,12 +74,18 @@ bool FieldValue(std::string_view text, std::string_view key, std::string_view& v
 }
 
 #if !defined(__EMSCRIPTEN__)
-// The whole file, or empty when it cannot be read.
+// The file's first 4 MB, or empty when it cannot be read. The figures sit near the top;
+// /proc files report no size, so the bound is on what is read.
 std::string ReadFile(const char* path) {
+    constexpr std::size_t kMaxBytes = 4u << 20;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    char buffer[16384];
+    while (text.size() < kMaxBytes && in.read(buffer, sizeof buffer).gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 #endif
 

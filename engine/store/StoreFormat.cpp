@@ -1,9 +1,13 @@
 #include "engine/store/StoreFormat.h"
 
+#include "engine/log/Log.h"
+#include "engine/store/JsonLimits.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace engine {
 
@@ -24,6 +28,9 @@ constexpr const char* kStrings = "strings";
 constexpr const char* kNaN = "NaN";
 constexpr const char* kInf = "Infinity";
 constexpr const char* kNegInf = "-Infinity";
+
+// A save holds a few dozen keys; these leave room for far more.
+constexpr JsonLimits kStoreLimits{4u << 20, 64, 100000};
 
 bool IsKnownSection(const std::string& name) {
     return name == kInts || name == kFloats || name == kStrings;
@@ -135,12 +142,31 @@ std::string Indented(const std::string& text) {
     return out;
 }
 
+std::string Joined(const std::map<std::string, std::string>& sections) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [name, body] : sections) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += Quoted(name);
+        out += ": ";
+        out += Indented(body);
+    }
+    out += "\n}\n";
+    return out;
+}
+
 } // namespace
 
 StoreParseResult StoreFormat::Parse(std::string_view text) {
     StoreParseResult result;
     if (text.empty()) {
         result.error = "the file is empty";
+        return result;
+    }
+    // Checked before parsing: keeping an unknown section re-writes it, which recurses.
+    if (std::string limit = CheckJsonLimits(text, kStoreLimits); !limit.empty()) {
+        result.error = "the file is " + limit;
         return result;
     }
     DoubleJson root;
@@ -201,17 +227,26 @@ std::string StoreFormat::Write(const StoreContents& contents) {
     sections[kInts] = ints.dump(2);
     sections[kFloats] = floats.dump(2);
     sections[kStrings] = strings.dump(2);
+    std::string out = Joined(sections);
 
-    std::string out = "{";
-    bool first = true;
-    for (const auto& [name, body] : sections) {
-        out += first ? "\n  " : ",\n  ";
-        first = false;
-        out += Quoted(name);
-        out += ": ";
-        out += Indented(body);
+    // Never write what the next start would refuse as damaged. Pretty-printing can make a
+    // compact unknown section grow past the size limit; those sections go first.
+    std::string limit = CheckJsonLimits(out, kStoreLimits);
+    if (!limit.empty() && !contents.otherSections.empty()) {
+        std::string names;
+        for (const auto& [name, body] : contents.otherSections) {
+            names += (names.empty() ? "" : ", ") + Quoted(name);
+            sections.erase(name);
+        }
+        out = Joined(sections);
+        const std::string without = CheckJsonLimits(out, kStoreLimits);
+        if (without.empty())
+            Log::Warning("KeyValueStore: left out the sections this build does not know (" + names +
+                         "): with them the file would be " + limit);
+        limit = without;
     }
-    out += "\n}\n";
+    if (!limit.empty())
+        throw std::length_error("the store would be " + limit + ", more than it reads back");
     return out;
 }
 

@@ -32,7 +32,9 @@ class StoreFormat {
 public:
     static StoreParseResult Parse(std::string_view text);
 
-    // Keys and strings must be valid UTF-8 (see IsValidUtf8); otherwise this throws.
+    // Keys and strings must be valid UTF-8 (see IsValidUtf8), and the text within the limits
+    // Parse accepts (sections this build does not know are left out to get there); otherwise
+    // this throws.
     static std::string Write(const StoreContents& contents);
 
     static bool IsValidUtf8(std::string_view text);

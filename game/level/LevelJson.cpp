@@ -1,5 +1,6 @@
 #include "game/level/LevelJson.h"
 
+#include "engine/store/JsonLimits.h"
 #include "engine/text/AsciiCase.h"
 #include "game/level/LevelLoadError.h"
 
@@ -24,6 +25,9 @@ using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::
                                        std::int64_t, std::uint64_t, float>;
 
 constexpr std::size_t kShownLength = 40;
+
+// The shipped levels have a few dozen pins, 4 levels of nesting and a few kilobytes.
+constexpr engine::JsonLimits kLevelLimits{LevelJson::kMaxBytes, 64, 100000};
 
 // Reads the whole text and keeps the first error with its position; the parser's own tree
 // builder would throw the position of a number overflow away.
@@ -245,6 +249,9 @@ private:
     std::vector<LevelModel::PinModel> Pins(const Found& f) const {
         if (!f.value->is_array())
             Wrong(f, "an array of pins");
+        if (f.value->size() > LevelJson::kMaxPins)
+            Fail(f.path + " holds " + std::to_string(f.value->size()) +
+                 " pins; a level has at most " + std::to_string(LevelJson::kMaxPins));
         std::vector<LevelModel::PinModel> pins;
         pins.reserve(f.value->size());
         for (std::size_t i = 0; i < f.value->size(); ++i)
@@ -294,6 +301,9 @@ LevelModel LevelJson::Parse(std::string_view text, std::string_view name) {
     if (IsBlank(text))
         return {};
     Reader reader(name);
+    // Checked before the parser: its tree's copies and dumps recurse once per level.
+    if (std::string limit = engine::CheckJsonLimits(text, kLevelLimits); !limit.empty())
+        reader.Fail("the text is " + limit);
     Checker checker;
     Json::sax_parse(text.begin(), text.end(), &checker);
     if (checker.Failed()) {

@@ -2,6 +2,7 @@
 
 #include "game/level/LevelModel.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace game {
 class LevelJson {
 public:
     LevelJson() = delete;
+
+    // Also refused: a text nested deeper than 64 levels or with over 100000 values.
+    static constexpr std::size_t kMaxBytes = 4u << 20;
+    static constexpr std::size_t kMaxPins = 1000;
 
     // The record the text describes. Keys match fields exactly or, failing that, ignoring
     // case; unknown keys are ignored; absent keys (and null Pins, CameraShift or P) keep the

@@ -5,6 +5,10 @@
 #include "game/level/LevelJson.h"
 #include "game/level/LevelLoadError.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
 namespace game {
 
 template <> LevelModel SaveHelper::LoadObject<LevelModel>(std::string_view name) {
@@ -13,6 +17,16 @@ template <> LevelModel SaveHelper::LoadObject<LevelModel>(std::string_view name)
     // Refused before the lookup so that a bad name is not reported as a missing file.
     if (!engine::Resources::IsSafePath(path))
         throw LevelLoadError(label + "not a usable level name (\"" + path + "\")");
+    // A file far too large for a level is refused by its size, before it is read into memory.
+    static constexpr std::string_view kExtensions[] = {".json", ".txt"};
+    if (auto file = engine::Resources::Locate(path, kExtensions)) {
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(*file, ec);
+        if (!ec && bytes > LevelJson::kMaxBytes)
+            throw LevelLoadError(label + "the file is over " +
+                                 std::to_string(LevelJson::kMaxBytes) + " bytes (" +
+                                 std::to_string(bytes) + ")");
+    }
     std::optional<std::string> text = engine::Resources::LoadText(path);
     if (!text)
         throw LevelLoadError(label + "no level file \"" + path + "\"");

@@ -243,6 +243,22 @@ TEST_F(ShippedSoundTest, OggHeadersThatLieAboutTheirSizesAreRefused) {
     }
 }
 
+// Found by fuzz/FuzzOgg.cpp, each undefined in the decoder (the sanitizer build stops on it):
+// a lookup-1 codebook of many dimensions made it convert 2^40 or so to an int; a 31-bit
+// codeword made it shift 1 into the sign bit. Both are refused by the header check.
+TEST_F(ShippedSoundTest, CodebooksBeyondWhatTheDecoderComputesSafelyAreRefused) {
+    for (const char* file : {"lookup1-overflow.ogg", "long-codeword.ogg"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::filesystem::path(PB_SOURCE_CONTENT_DIR) / "../fuzz/corpus/ogg" / file,
+                         std::ios::binary);
+        const Bytes bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_EQ(bytes.size(), 4096u);
+        std::string error;
+        EXPECT_EQ(AudioClips::Decode("Fuzzed", bytes, error), nullptr);
+        EXPECT_EQ(error, "damaged Vorbis setup header");
+    }
+}
+
 // A cut or damaged stream gives a clip or a reason, never a crash.
 TEST_F(ShippedSoundTest, DamagedOggNeverCrashes) {
     const Bytes theme = Read("Sounds/Music/Theme.ogg");

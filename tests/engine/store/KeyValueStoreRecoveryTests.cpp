@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -144,6 +145,10 @@ TEST_F(KeyValueStoreRecoveryTest, EveryKindOfDamageFallsBackToTheBackup) {
         {"null", "null", "top level is a null"},
         {"ints not an object", "{\"ints\": [2]}", "\"ints\" is an array"},
         {"strings not an object", "{\"strings\": 5}", "\"strings\" is a number"},
+        {"too deep", "{\"x\": " + std::string(65, '[') + std::string(65, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"too large", "{\"strings\": {\"s\": \"" + std::string(4u << 20, 'a') + "\"}}",
+         "over 4194304 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +164,46 @@ TEST_F(KeyValueStoreRecoveryTest, EveryKindOfDamageFallsBackToTheBackup) {
         store.SetInt("after", 1);
         EXPECT_EQ(ReadText(Damaged()), c.text);
     }
+}
+
+// Re-writing a kept unknown section recursed once per level: this file crashed every start.
+TEST_F(KeyValueStoreRecoveryTest, AnUnknownSectionNestedAHundredThousandDeepIsSetAside) {
+    SaveTwoVersions();
+    const std::string deep = "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    WriteText(Main(), deep);
+    log.Clear();
+
+    KeyValueStore store(dir.path());
+    EXPECT_EQ(store.GetInt("level"), 1); // the backup's
+    EXPECT_EQ(log.CountWith(LogType::Error, {Main().string(), "nested deeper than 64 levels"}), 1);
+    EXPECT_EQ(log.CountWith(LogType::Warning, {"loaded the backup"}), 1);
+    store.SetInt("level", 3);
+    EXPECT_TRUE(store.Saved());
+    EXPECT_EQ(ReadText(Damaged()), deep);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(Main()))["ints"]["level"], 3);
+}
+
+// Pretty-printing can make a compact section grow past what the reader accepts; the store
+// must not write a file its next start would refuse.
+TEST_F(KeyValueStoreRecoveryTest, AnUnknownSectionThatWouldOutgrowTheFileIsLeftOut) {
+    std::string future = "[";
+    for (int i = 0; i < 3700; ++i)
+        future += (i ? "," : "") + std::string(24, '[') + "0" + std::string(24, ']');
+    future += "]";
+    const std::string text = "{\"ints\": {\"level\": 4}, \"future\": " + future + "}";
+    ASSERT_LT(text.size(), 4u << 20);
+    WriteText(Main(), text);
+    {
+        KeyValueStore store(dir.path());
+        EXPECT_EQ(store.GetInt("level"), 4);
+        store.SetInt("level", 5);
+        EXPECT_TRUE(store.Saved());
+        EXPECT_EQ(log.CountWith(LogType::Warning, {"left out", "\"future\"", "over 4194304"}), 1);
+    }
+    log.Clear();
+    KeyValueStore reopened(dir.path());
+    EXPECT_EQ(reopened.GetInt("level"), 5);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(KeyValueStoreRecoveryTest, MissingMainFileUsesTheBackup) {

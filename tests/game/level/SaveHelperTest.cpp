@@ -1,6 +1,7 @@
 #include "game/level/SaveHelper.h"
 
 #include "engine/resources/Resources.h"
+#include "game/level/LevelJson.h"
 #include "game/level/LevelLoadError.h"
 #include "tests/support/LogCapture.h"
 
@@ -139,6 +140,9 @@ TEST_F(SaveHelperLoadTest, BlankFilesGiveADefaultRecord) {
 TEST_F(SaveHelperLoadTest, MissingOrUnusableNamesThrowAndLogNoLoad) {
     WriteStage("Stage1", "{}");
     std::ofstream(root_ / "Outside.json") << "{}";
+    // Sparse: refused by its size, never read.
+    WriteStage("Huge", "{}");
+    std::filesystem::resize_file(root_ / "Stages" / "Huge.json", std::uintmax_t{1} << 30);
     struct Case {
         const char* name;
         std::vector<std::string> parts;
@@ -148,6 +152,7 @@ TEST_F(SaveHelperLoadTest, MissingOrUnusableNamesThrowAndLogNoLoad) {
         {"", {"Level \"\": ", "not a usable level name"}},
         {"../Outside", {"Level \"../Outside\": ", "not a usable level name"}},
         {"Sub\\Stage1", {"not a usable level name"}},
+        {"Huge", {"Level \"Huge\": ", "the file is over 4194304 bytes (1073741824)"}},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -210,6 +215,38 @@ TEST(SaveHelperParseTest, BadTextsNameTheLevelThePlaceAndTheValue) {
     EXPECT_EQ(
         LoadErrorOf([] { SaveHelper::ParseLevel(R"({"Pins": [{"Score": 12.5}]})", "Stage3"); }),
         "Level \"Stage3\": Pins[0].Score is 12.5; expected a whole number");
+}
+
+// Refused before the parser builds a tree, whose copies and dumps recurse once per level.
+TEST(SaveHelperParseTest, TextsBeyondTheLimitsAreRefusedAndTheLimitsThemselvesLoad) {
+    auto pins = [](std::size_t count) {
+        std::string text = "{\"Pins\": [";
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string("{\"Score\": 1}");
+        return text + "]}";
+    };
+    auto nested = [](std::size_t depth) { // the object itself is the first level
+        return "{\"Extra\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    EXPECT_EQ(SaveHelper::ParseLevel(pins(LevelJson::kMaxPins), "Big").Pins.size(),
+              LevelJson::kMaxPins);
+    EXPECT_NO_THROW(SaveHelper::ParseLevel(nested(64), "Deep"));
+
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"pins", pins(LevelJson::kMaxPins + 1), "Pins holds 1001 pins; a level has at most 1000"},
+        {"depth", nested(65), "the text is nested deeper than 64 levels"},
+        {"a hundred thousand levels", nested(100000), "nested deeper than 64 levels"},
+        {"size", std::string(4u << 20, ' ') + "{}", "the text is over 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectContainsAll(LoadErrorOf([&] { SaveHelper::ParseLevel(c.text, "Stage3"); }),
+                          {"Level \"Stage3\": ", c.reason});
+    }
 }
 
 TEST(SaveHelperParseTest, LenientReadingKeepsDefaultsAndDoesNotJudgePlayability) {

@@ -1,0 +1,36 @@
+// The glyph atlas metrics (content/Fonts/Text.json) against a small all-inside-the-field image,
+// so the fuzzer spends its time in the metrics reader rather than in the PNG decoder.
+#include "engine/font/GlyphAtlas.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A 32 x 32 grey PNG, every pixel 255.
+const std::vector<std::uint8_t> kImage = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x20, 0x08, 0x00, 0x00, 0x00, 0x00, 0x56, 0x11, 0x25,
+    0x28, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0x4f, 0x00, 0x30,
+    0x8c, 0x2a, 0x18, 0x55, 0x30, 0xaa, 0x60, 0xa4, 0x2a, 0x00, 0x00, 0x3f, 0x68, 0xfc, 0x2e, 0xa9,
+    0x44, 0xd0, 0xc8, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view json(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    auto atlas = engine::GlyphAtlas::FromMemory(json, kImage, "fuzz", error);
+    if (atlas) {
+        // Every glyph the reader accepted must be usable by the layout.
+        for (char32_t c = 0; c < 128; ++c)
+            (void)atlas->Find(engine::FontFace::Bold, c);
+        (void)atlas->Kerning(engine::FontFace::Regular, U'A', U'V');
+    } else if (error.empty()) {
+        __builtin_trap(); // refused without a reason
+    }
+    return 0;
+}
