@@ -1,5 +1,6 @@
-// The save file: the format reader and writer on any text, then the whole open-and-recover
-// path of KeyValueStore on a file holding it, in a folder of its own in memory (/dev/shm).
+// The save file: the format reader and writer on any text, then (for one input in sixteen) the
+// whole open-and-recover path of KeyValueStore on a file holding it, in a folder of its own in
+// memory (/dev/shm).
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreFormat.h"
@@ -79,7 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
 
-    // The store opens on anything and saves a change; the next open has it.
+    // The store opens on anything and saves a change; the next open has it. The file system
+    // makes this path a hundred times slower than the format, so it runs for one input in
+    // sixteen, picked by the input's own bytes so a crash replays.
+    std::uint32_t pick = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        pick = (pick ^ data[i]) * 16777619u;
+    if (pick % 16 != 0)
+        return 0;
     const std::filesystem::path& folder = Folder();
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         std::filesystem::remove(entry.path());
