@@ -2,15 +2,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/VorbisHeaderCheck.h"
+#include "engine/audio/VorbisOpen.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
 
 namespace engine {
 
@@ -19,21 +17,10 @@ namespace {
 // As for a whole decode: the decoder's memory is one bounded block of our own.
 // The first try fits the shipped track (about 170 KB): the decoder it opens is kept for playing.
 constexpr std::size_t kFirstArenaBytes = 256 * 1024;
-constexpr std::size_t kMaxArenaBytes = 8 * 1024 * 1024;
-constexpr std::size_t kSlackBytes = 4096;
 // Frames decoded per call into the float scratch.
 constexpr std::size_t kChunkFrames = 1024;
 // Twelve hours of 48 kHz audio is far beyond any track: a length past it is a damaged last page.
 constexpr std::size_t kMaxStreamFrames = std::size_t{1} << 31;
-
-// The same rounding as the whole decode, so both give the same samples.
-std::int16_t ToSample(float v) {
-    if (!(v > -1.0f)) // NaN too
-        return v < 0 ? std::int16_t{-32767} : std::int16_t{0};
-    if (v >= 1.0f)
-        return 32767;
-    return static_cast<std::int16_t>(std::lround(v * 32767.0f));
-}
 
 std::string Reason(int code) {
     switch (code) {
@@ -79,56 +66,35 @@ std::shared_ptr<AudioClip> AudioStream::OpenClip(std::string name, std::vector<u
     }
     if (!VorbisHeaderCheck::Check(bytes, error))
         return nullptr;
-    for (std::size_t arenaBytes = kFirstArenaBytes;; arenaBytes *= 2) {
-        const bool canGrow = arenaBytes < kMaxArenaBytes;
-        std::unique_ptr<char[]> arena(new char[arenaBytes]);
-        int failure = VORBIS__no_error;
-        stb_vorbis* decoder = OpenIn(bytes, arena.get(), arenaBytes, failure);
-        if (!decoder) {
-            if (failure == VORBIS_outofmem && canGrow)
-                continue;
-            error = failure == VORBIS_outofmem ? "stream needs too much memory to decode"
-                                               : "not a readable Ogg Vorbis stream";
-            return nullptr;
-        }
-        // Owns the decoder from here, with its block.
-        std::unique_ptr<AudioStream> spare(new AudioStream());
-        spare->decoder_ = decoder;
-        spare->arena_ = std::move(arena);
-        spare->arenaBytes_ = arenaBytes;
-        const stb_vorbis_info info = stb_vorbis_get_info(decoder);
-        const std::size_t needed = info.setup_memory_required +
-                                   static_cast<std::size_t>(info.temp_memory_required) +
-                                   kSlackBytes;
-        if (needed > arenaBytes) {
-            if (canGrow)
-                continue;
-            error = "stream needs too much memory to decode";
-            return nullptr;
-        }
-        if (info.channels <= 0 || info.sample_rate == 0 || info.sample_rate > INT_MAX) {
-            error = "unsupported Vorbis stream format";
-            return nullptr;
-        }
-        // Walks to the last page and back to the first audio.
-        const unsigned length = stb_vorbis_stream_length_in_samples(decoder);
-        if (length == 0xFFFFFFFFu) { // the decoder's "unknown"
-            error = "stream has no readable last page";
-            return nullptr;
-        }
-        if (length >= kMaxStreamFrames) {
-            error = "stream is too long";
-            return nullptr;
-        }
-        // The decoder reads `bytes` in place: moving the vector into the clip keeps its storage.
-        auto clip = std::make_shared<AudioClip>(std::move(name), info.channels,
-                                                static_cast<int>(info.sample_rate), length,
-                                                std::move(bytes), needed);
-        spare->encoded_ = clip->Encoded();
-        spare->Prepare(*clip);
-        clip->spare_ = std::move(spare);
-        return clip;
+    BoundedVorbis opened;
+    if (!OpenBoundedVorbis(bytes, kFirstArenaBytes, opened, error))
+        return nullptr;
+    // Owns the decoder from here, with its block.
+    std::unique_ptr<AudioStream> spare(new AudioStream());
+    spare->decoder_ = opened.decoder;
+    spare->arena_ = std::move(opened.arena);
+    spare->arenaBytes_ = opened.arenaBytes;
+    stb_vorbis* decoder = opened.decoder;
+    const stb_vorbis_info& info = opened.info;
+    const std::size_t needed = opened.needed;
+    // Walks to the last page and back to the first audio.
+    const unsigned length = stb_vorbis_stream_length_in_samples(decoder);
+    if (length == 0xFFFFFFFFu) { // the decoder's "unknown"
+        error = "stream has no readable last page";
+        return nullptr;
     }
+    if (length >= kMaxStreamFrames) {
+        error = "stream is too long";
+        return nullptr;
+    }
+    // The decoder reads `bytes` in place: moving the vector into the clip keeps its storage.
+    auto clip = std::make_shared<AudioClip>(std::move(name), info.channels,
+                                            static_cast<int>(info.sample_rate), length,
+                                            std::move(bytes), needed);
+    spare->encoded_ = clip->Encoded();
+    spare->Prepare(*clip);
+    clip->spare_ = std::move(spare);
+    return clip;
 }
 
 std::unique_ptr<AudioStream> AudioStream::Open(AudioClip& clip, std::string& error) {
@@ -141,7 +107,8 @@ std::unique_ptr<AudioStream> AudioStream::Open(AudioClip& clip, std::string& err
         return std::move(clip.spare_);
     clip.spare_.reset();
     std::unique_ptr<AudioStream> stream(new AudioStream());
-    stream->arenaBytes_ = std::clamp(clip.StreamDecoderBytes(), kSlackBytes, kMaxArenaBytes);
+    stream->arenaBytes_ =
+        std::clamp(clip.StreamDecoderBytes(), kVorbisArenaSlackBytes, kMaxVorbisArenaBytes);
     stream->arena_.reset(new char[stream->arenaBytes_]);
     int failure = VORBIS__no_error;
     stream->decoder_ = OpenIn(*encoded, stream->arena_.get(), stream->arenaBytes_, failure);
@@ -253,7 +220,7 @@ bool AudioStream::DecodeBlock(std::size_t start, std::string& error) {
         const std::size_t count = static_cast<std::size_t>(frames) * channels;
         std::transform(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(count),
                        block.samples.begin() + static_cast<std::ptrdiff_t>(got * channels),
-                       ToSample);
+                       VorbisSample);
         got += static_cast<std::size_t>(frames);
     }
     decoderFrame_ += got;
