@@ -26,6 +26,87 @@ std::size_t Blocks(std::size_t count) {
 // A segment shorter than its rest length by more than this share is slack.
 constexpr float kSlack = 0.01f;
 
+// std::max by value: the same result, and a select the loops below can run in vector lanes
+// (std::max's reference makes a branch of it).
+float Max(float a, float b) {
+    return a < b ? b : a;
+}
+
+// The loops over the whole rope. Each takes its buffers as pointers that share nothing and
+// runs over whole blocks with an int counter, so the compiler runs it in vector lanes with no
+// remainder to handle; every lane does what the plain loop would, bit for bit.
+
+// Verlet integration of every particle, and their inverse masses: free particles weigh 1,
+// the padding beyond the last particle nothing.
+void Integrate(float* __restrict x, float* __restrict y, float* __restrict z, float* __restrict px,
+               float* __restrict py, float* __restrict pz, float* __restrict w, int particles,
+               int last, float retain, Vec3 pull) {
+    for (int k = 0; k < particles; ++k) {
+        const float xk = x[k], yk = y[k], zk = z[k];
+        x[k] = xk + (xk - px[k]) * retain + pull.x;
+        y[k] = yk + (yk - py[k]) * retain + pull.y;
+        z[k] = zk + (zk - pz[k]) * retain + pull.z;
+        px[k] = xk;
+        py[k] = yk;
+        pz[k] = zk;
+        w[k] = k <= last ? 1.0f : 0.0f;
+    }
+}
+
+// Each segment's direction and its row of the system (see Rope::Solve). The segment buffers
+// point at segment 0; worst[l] keeps the largest stretch of lane l of the blocks.
+void Rows(const float* __restrict x, const float* __restrict y, const float* __restrict z,
+          const float* __restrict w, float* __restrict nx, float* __restrict ny,
+          float* __restrict nz, float* __restrict active, float* __restrict diag,
+          float* __restrict rhs, float* __restrict worst, int segments, int n, float rest) {
+    for (int b = 0; b < segments; b += static_cast<int>(kBlock)) {
+        for (int l = 0; l < static_cast<int>(kBlock); ++l) {
+            const int i = b + l;
+            const float dx = x[i + 1] - x[i], dy = y[i + 1] - y[i], dz = z[i + 1] - z[i];
+            const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+            // Two particles on one point have no direction: the segment is slack (or of zero
+            // rest length and satisfied), so its row drops out below.
+            const float inverse = 1.0f / Max(length, 1e-20f);
+            nx[i] = dx * inverse;
+            ny[i] = dy * inverse;
+            nz[i] = dz * inverse;
+            const float weight = w[i] + w[i + 1];
+            const float stretch = length - rest;
+            // Segments at their length or a hair short take part too: a pull at the ends has
+            // to reach through them to the rest of the rope. Only a plainly slack one drops out.
+            const bool on = (stretch > -kSlack * rest) & (weight > 0.0f) & (i < n);
+            rhs[i] = on ? stretch : 0.0f;
+            diag[i] = on ? weight : 1.0f;
+            active[i] = on ? 1.0f : 0.0f;
+            worst[l] = Max(worst[l], on ? stretch : 0.0f);
+        }
+    }
+}
+
+// The coupling of each segment with the next; the buffers point at segment 0.
+void Couplings(const float* __restrict w, const float* __restrict nx, const float* __restrict ny,
+               const float* __restrict nz, const float* __restrict active, float* __restrict off,
+               int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float dot = nx[i] * nx[i + 1] + ny[i] * ny[i + 1] + nz[i] * nz[i + 1];
+        off[i] = -w[i + 1] * Max(dot, 0.0f) * active[i] * active[i + 1];
+    }
+}
+
+// Particle j moves by w[j] (mu[j] n[j] - mu[j-1] n[j-1]), segment i stored at i + 1.
+void Move(float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict w,
+          const float* __restrict mu, const float* __restrict nx, const float* __restrict ny,
+          const float* __restrict nz, int particles) {
+    for (int j = 0; j < particles; ++j) {
+        // mu[0] and mu[n + 1] are 0: the ends have a segment on one side only.
+        const float after = Max(mu[j + 1], 0.0f) * w[j];
+        const float before = Max(mu[j], 0.0f) * w[j];
+        x[j] += after * nx[j + 1] - before * nx[j];
+        y[j] += after * ny[j + 1] - before * ny[j];
+        z[j] += after * nz[j + 1] - before * nz[j];
+    }
+}
+
 // Newton's step is linearised about the rope as it is: far from its length, or nearly straight
 // between its anchors (less slack than kTautSlack of the gap), it would throw particles far
 // sideways for a little length. There the rope is relaxed one segment at a time instead, by
@@ -185,24 +266,10 @@ void Rope::Simulate(float deltaTime) {
 
 void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retain, int passes) {
     const auto last = static_cast<std::size_t>(activeSegments_);
-    const std::size_t particles = Blocks(last + 1);
-    const Vec3 pull = gravity * (kSubstep * kSubstep);
-    for (std::size_t b = 0; b < particles; b += kBlock) {
-        for (std::size_t k = b; k < b + kBlock; ++k) {
-            const float x = x_[k], y = y_[k], z = z_[k];
-            x_[k] = x + (x - px_[k]) * retain + pull.x;
-            y_[k] = y + (y - py_[k]) * retain + pull.y;
-            z_[k] = z + (z - pz_[k]) * retain + pull.z;
-            px_[k] = x;
-            py_[k] = y;
-            pz_[k] = z;
-        }
-    }
-    // Free particles weigh 1, pinned ends nothing (they stay on their anchors), and the
-    // padding beyond the last particle nothing either.
-    for (std::size_t b = 0; b < particles; b += kBlock)
-        for (std::size_t k = b; k < b + kBlock; ++k)
-            w_[k] = k <= last ? 1.0f : 0.0f;
+    Integrate(x_.data(), y_.data(), z_.data(), px_.data(), py_.data(), pz_.data(), w_.data(),
+              static_cast<int>(Blocks(last + 1)), activeSegments_, retain,
+              gravity * (kSubstep * kSubstep));
+    // Pinned ends weigh nothing: they stay on their anchors.
     if (pinStart) {
         Pin(0, start);
         w_[0] = 0;
@@ -233,42 +300,19 @@ void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retai
 // pinned at both ends, which the substep never hands over: the elimination needs no pivoting.
 bool Rope::Solve(float rest) {
     const auto n = static_cast<std::size_t>(activeSegments_);
-    const std::size_t segments = Blocks(n + 1);
+    const int segments = static_cast<int>(Blocks(n + 1));
     // Segment i is stored at i + 1; lanes past the last segment come out inactive.
     float worst[kBlock] = {};
-    for (std::size_t b = 0; b < segments; b += kBlock) {
-        for (std::size_t i = b; i < b + kBlock; ++i) {
-            const float dx = x_[i + 1] - x_[i], dy = y_[i + 1] - y_[i], dz = z_[i + 1] - z_[i];
-            const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-            // Two particles on one point have no direction: the segment is slack (or of zero
-            // rest length and satisfied), so its row drops out below.
-            const float inverse = 1.0f / std::max(length, 1e-20f);
-            nx_[i + 1] = dx * inverse;
-            ny_[i + 1] = dy * inverse;
-            nz_[i + 1] = dz * inverse;
-            const float weight = w_[i] + w_[i + 1];
-            const float stretch = length - rest;
-            // Segments at their length or a hair short take part too: a pull at the ends has
-            // to reach through them to the rest of the rope. Only a plainly slack one drops out.
-            const bool active = stretch > -kSlack * rest && weight > 0.0f && i < n;
-            rhs_[i + 1] = active ? stretch : 0.0f;
-            diag_[i + 1] = active ? weight : 1.0f;
-            active_[i + 1] = active ? 1.0f : 0.0f;
-            worst[i - b] = std::max(worst[i - b], active ? stretch : 0.0f);
-        }
-    }
+    Rows(x_.data(), y_.data(), z_.data(), w_.data(), nx_.data() + 1, ny_.data() + 1, nz_.data() + 1,
+         active_.data() + 1, diag_.data() + 1, rhs_.data() + 1, worst, segments, activeSegments_,
+         rest);
     float most = 0;
     for (float w : worst)
         most = std::max(most, w);
     if (most > kNewtonReach * rest)
         return false;
-    for (std::size_t b = 0; b < segments; b += kBlock) {
-        for (std::size_t i = b; i < b + kBlock; ++i) {
-            const float dot =
-                nx_[i + 1] * nx_[i + 2] + ny_[i + 1] * ny_[i + 2] + nz_[i + 1] * nz_[i + 2];
-            off_[i + 1] = -w_[i + 1] * std::max(dot, 0.0f) * active_[i + 1] * active_[i + 2];
-        }
-    }
+    Couplings(w_.data(), nx_.data() + 1, ny_.data() + 1, nz_.data() + 1, active_.data() + 1,
+              off_.data() + 1, segments);
     // Elimination down the rope and substitution back up: the one part that runs a segment
     // at a time. off_[0], up_[0] and rhs_[0] stay 0, so the first row needs no case of its own.
     for (std::size_t s = 1; s <= n; ++s) {
@@ -279,17 +323,8 @@ bool Rope::Solve(float rest) {
     mu_[n + 1] = 0;
     for (std::size_t s = n; s >= 1; --s)
         mu_[s] = rhs_[s] - up_[s] * mu_[s + 1];
-    const std::size_t particles = Blocks(n + 1);
-    for (std::size_t b = 0; b < particles; b += kBlock) {
-        for (std::size_t j = b; j < b + kBlock; ++j) {
-            // mu_[0] and mu_[n + 1] are 0: the ends have a segment on one side only.
-            const float after = std::max(mu_[j + 1], 0.0f) * w_[j];
-            const float before = std::max(mu_[j], 0.0f) * w_[j];
-            x_[j] += after * nx_[j + 1] - before * nx_[j];
-            y_[j] += after * ny_[j + 1] - before * ny_[j];
-            z_[j] += after * nz_[j + 1] - before * nz_[j];
-        }
-    }
+    Move(x_.data(), y_.data(), z_.data(), w_.data(), mu_.data(), nx_.data(), ny_.data(), nz_.data(),
+         static_cast<int>(Blocks(n + 1)));
     return true;
 }
 

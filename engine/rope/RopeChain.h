@@ -8,6 +8,8 @@
 #include "engine/math/Vec3.h"
 #include "engine/rope/Rope.h"
 
+#include <array>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -54,9 +56,35 @@ private:
         Vec3 position;
         Quat rotation;
     };
+    // One ancestor of the links, as world-to-local needs it: its local pose inverted.
+    struct Level {
+        Vec3 position;
+        Quat inverse;
+        Vec3 scale;
+    };
+    static constexpr std::size_t kMaxLevels = 16;
+
+    // Reads the links' parent chain (the chain's own object and its ancestors), root first.
+    void ReadParents();
+    // Puts a link at a world pose, with the local pose Transform::SetPositionAndRotation gives.
+    void Put(Transform& link, const Pose& pose) const;
 
     std::vector<Handle<SceneObject>> links_;
     std::vector<Pose> poses_; // one per link, worked out before any link moves
+    // Per link, in whole blocks of kBlock: the segment's direction, the facing worked out for
+    // it, how far the link reaches below its centre, and the two lengths that tell whether
+    // that facing holds.
+    static constexpr std::size_t kBlock = 8;
+    static constexpr std::size_t kLaneBuffers = 10;
+    std::vector<float> lanes_;
+    // The links' parent and its chain as read at the start of a Place (see ReadParents): the
+    // same arithmetic Transform does per link, without walking the chain per link.
+    const Transform* parent_ = nullptr;
+    std::array<Level, kMaxLevels> levels_{};
+    std::size_t levelCount_ = 0;
+    bool levelsRead_ = false; // false: the chain is deeper than kMaxLevels
+    bool plain_ = false;      // every level at the origin, unturned and unscaled
+    Quat parentInverse_ = Quat::Identity();
     Handle<Rope> rope_;
     float floorHeight_ = -std::numeric_limits<float>::infinity();
     Vec3 halfExtents_{}; // the sanitised designer value, fixed at creation

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -191,6 +194,130 @@ TEST_F(RopeChainTest, ChainMadeBeforeItsRopeIsPlacedAfterTheRopeSteps) {
             const Vec3 link =
                 chain->Links()[static_cast<std::size_t>(i)]->GetTransform().Position();
             ASSERT_LT(Vec3::Distance(link, Middle(*rope, i)), 1e-5f) << frame << " link " << i;
+        }
+    }
+}
+
+bool SameBits(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(Quat a, Quat b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The chain turns each link's world pose into a local one without walking the parents per
+// link; whatever the parents are, the result is the one Transform::SetPositionAndRotation gives,
+// bit for bit, zero signs included.
+TEST_F(RopeChainTest, LinksUnderAnyParentsGetTheLocalPoseTheirWorldPoseGives) {
+    struct Level {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Level plain{{}, Quat::Identity(), Vec3::One()};
+    const Level moved{{1.5f, -2, 0.25f}, Quat::Euler(10, 35, -5), {1.2f, 0.8f, 1.5f}};
+    const Level flat{{0, 1, 0}, Quat::Identity(), {1, 0, 1}}; // a zero scale divides out as 0
+    struct Case {
+        const char* name;
+        std::vector<Level> levels; // root first
+        Vec3 from, to;
+        bool moveALink = false; // one link taken out from under the chain, kept where it is
+    };
+    const std::vector<Case> cases = {
+        {"plain parents", {plain, plain, plain}, {0.5f, 5, 0.25f}, {4, 5.5f, 1.3f}},
+        {"plain parents, a coordinate at zero", {plain, plain}, {0, 5, 0}, {4, 5, 0}},
+        {"moved, turned and scaled parents",
+         {plain, moved, moved},
+         {0.5f, 5, 0.25f},
+         {4, 5.5f, 1.3f}},
+        {"a flattened parent", {flat}, {0.5f, 5, 0.25f}, {4, 5.5f, 1.3f}},
+        {"deeper than the chain reads",
+         std::vector<Level>(20, moved),
+         {0.5f, 5, 0.25f},
+         {4, 5.5f, 1.3f}},
+        {"a link under another parent", {moved}, {0.5f, 5, 0.25f}, {4, 5.5f, 1.3f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* parent = nullptr;
+        SceneObject* root = nullptr;
+        for (const Level& level : c.levels) {
+            Transform& t = scene.CreateObject("Parent", parent)->GetTransform();
+            if (!root)
+                root = &t.Owner();
+            t.SetLocalPosition(level.position);
+            t.SetLocalRotation(level.rotation);
+            t.SetLocalScale(level.scale);
+            parent = &t;
+        }
+        Bridge b = MakeBridge(c.from, c.to, 5.0f, {.maxSegments = 24});
+        b.object->GetTransform().SetParent(parent, false);
+        if (c.moveALink)
+            b.chain->Links()[3]->GetTransform().SetParent(parent, true);
+        for (int round = 0; round < 2; ++round) {
+            runtime.Step(30);
+            ASSERT_EQ(b.chain->ActiveLinkCount(), 20);
+            for (int i = 0; i < 20; ++i) {
+                const Vec3 from = b.rope->ShownParticle(i), to = b.rope->ShownParticle(i + 1);
+                const Transform& link =
+                    b.chain->Links()[static_cast<std::size_t>(i)]->GetTransform();
+                Transform& expected = scene.CreateObject("Expected", link.Parent())->GetTransform();
+                expected.SetPositionAndRotation((from + to) * 0.5f, Quat::LookRotation(to - from));
+                EXPECT_TRUE(SameBits(link.LocalPosition(), expected.LocalPosition()))
+                    << round << " link " << i;
+                EXPECT_TRUE(SameBits(link.LocalRotation(), expected.LocalRotation()))
+                    << round << " link " << i;
+                scene.DestroyImmediate(&expected.Owner());
+            }
+            // The parents move between frames: the chain reads them afresh.
+            if (parent)
+                parent->SetLocalPosition(parent->LocalPosition() + Vec3{0.5f, 0, -0.25f});
+        }
+        scene.DestroyImmediate(root);
+    }
+}
+
+// Facings are worked out for many links at once; whichever way a segment runs (each of the
+// cases of a rotation from a basis, straight down), a link faces along it as Quat::LookRotation
+// says and stands on the floor as its tilt asks, bit for bit.
+TEST_F(RopeChainTest, LinksFaceTheirSegmentsBitForBitWhicheverWayTheyRun) {
+    const Vec3 half{0.3f, 0.05f, 0.12f};
+    Transform& floor = Marker("Floor", {0, 4.2f, 0});
+    const Vec3 start{0.5f, 5, 0.25f};
+    const Vec3 towards[] = {{3, 0.5f, 0.2f},   {-3, -0.5f, 0.4f}, {0.3f, 0.2f, 3},
+                            {-0.2f, 0.4f, -3}, {2, -1, -2},       {-2, 1.5f, 2},
+                            {-2.5f, 0, -0.1f}, {0.1f, -2.5f, 0},  {0.01f, 3, 0.02f}};
+    for (const Vec3 to : towards) {
+        SCOPED_TRACE(::testing::Message() << to.x << " " << to.y << " " << to.z);
+        for (bool pinEnd : {true, false}) {
+            Bridge b = MakeBridge(
+                start, start + to, 5.0f,
+                {.maxSegments = 24, .pinEnd = pinEnd, .floor = &floor, .linkHalfExtents = half});
+            runtime.Step(pinEnd ? 3 : 90); // a free end hangs straight down by then
+            const int links = b.chain->ActiveLinkCount();
+            ASSERT_EQ(links, 20);
+            for (int i = 0; i < links; ++i) {
+                const Vec3 from = b.rope->ShownParticle(i), next = b.rope->ShownParticle(i + 1);
+                const Vec3 along = next - from;
+                if (!(along.SqrLength() > 1e-12f))
+                    continue; // keeps the facing of the link before
+                Vec3 middle = (from + next) * 0.5f;
+                const float sine2 = along.y * along.y / along.SqrLength();
+                const float below =
+                    std::sqrt(sine2) * half.z + std::sqrt(std::max(0.0f, 1.0f - sine2)) * half.y;
+                if (middle.y < 4.2f + half.y + half.z)
+                    middle.y = std::max(middle.y, 4.2f + below);
+                const Transform& link =
+                    b.chain->Links()[static_cast<std::size_t>(i)]->GetTransform();
+                Transform& expected = scene.CreateObject("Expected", link.Parent())->GetTransform();
+                expected.SetPositionAndRotation(middle, Quat::LookRotation(along));
+                EXPECT_TRUE(SameBits(link.LocalPosition(), expected.LocalPosition()))
+                    << pinEnd << " link " << i;
+                EXPECT_TRUE(SameBits(link.LocalRotation(), expected.LocalRotation()))
+                    << pinEnd << " link " << i;
+                scene.DestroyImmediate(&expected.Owner());
+            }
+            scene.DestroyImmediate(b.object);
         }
     }
 }

@@ -159,6 +159,33 @@ TEST_F(RopeTest, FreeEndHangsStraightDownAtItsFullLength) {
     EXPECT_NEAR(Vec3::Distance(b.rope->Particle(0), b.rope->Particle(96)), 24.0f, 0.05f);
 }
 
+// The solver runs over blocks of particles: ropes whose last segment or particle falls on
+// either side of a block's edge, pinned at both ends or hanging free, hold their length, and the
+// padding past the end pulls on nothing.
+TEST_F(RopeTest, RopesOfEveryLengthAroundABlockEdgeHoldTheirLength) {
+    for (int segments : {2, 6, 7, 8, 9, 15, 16, 17}) {
+        for (bool pinEnd : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << segments << " segments, end pinned " << pinEnd);
+            const float rest = 0.25f * static_cast<float>(segments);
+            Bridge b = MakeBridge({0, 5, 0}, {rest / 1.08f, 5, 0}, rest,
+                                  {.maxSegments = segments, .chain = false, .pinEnd = pinEnd});
+            b.rope->damping = 0.99f;
+            runtime.Step(240);
+            ASSERT_TRUE(AllFinite(*b.rope));
+            EXPECT_LT(std::abs(LengthAlong(*b.rope) - rest) / rest, 1e-4f);
+            EXPECT_LT(MotionInOneFrame(*b.rope), 1e-3f);
+            const Vec3 last = b.rope->Particle(segments);
+            if (pinEnd) {
+                EXPECT_EQ(last, b.end->Position());
+            } else {
+                EXPECT_NEAR(last.x, 0.0f, 1e-3f);
+                EXPECT_NEAR(last.y, 5.0f - rest, 1e-3f);
+            }
+            scene.DestroyImmediate(b.object);
+        }
+    }
+}
+
 TEST_F(RopeTest, EndsFollowMovingAnchors) {
     SceneObject* carrier = scene.CreateObject("Carrier");
     Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
