@@ -35,8 +35,7 @@ struct Extent {
 };
 
 Extent ExtentAtUnitDepth(const Camera& camera) {
-    float fov = Clamp(camera.fieldOfView, 0.01f, 179.0f);
-    float halfHeight = std::tan(fov * kDegToRad * 0.5f);
+    float halfHeight = std::tan(camera.VerticalFieldOfView() * kDegToRad * 0.5f);
     return {halfHeight, halfHeight * camera.Aspect()};
 }
 
@@ -71,6 +70,16 @@ float Camera::Aspect() const {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
 }
 
+float Camera::VerticalFieldOfView() const {
+    float fov = Clamp(fieldOfView, 0.01f, 179.0f);
+    const float aspect = Aspect();
+    if (minAspect > 0.0f && aspect > 0.0f && aspect < minAspect) {
+        const float halfHeight = std::tan(fov * kDegToRad * 0.5f) * minAspect / aspect;
+        fov = Clamp(2.0f * std::atan(halfHeight) / kDegToRad, 0.01f, 179.0f);
+    }
+    return fov;
+}
+
 Mat4 Camera::ViewMatrix() const {
     // The camera's pose without its scale: scaling a camera object does not zoom it.
     const Transform& t = GetTransform();
@@ -79,7 +88,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    return Mat4::Perspective(fieldOfView, Aspect(), nearClip, farClip);
+    return Mat4::Perspective(VerticalFieldOfView(), Aspect(), nearClip, farClip);
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screen) const {

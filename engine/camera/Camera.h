@@ -16,12 +16,18 @@ public:
     float fieldOfView = 60.0f; // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+    // On a screen narrower than this aspect (width / height), the vertical field widens so the
+    // view keeps the width it has at this aspect: a tall phone sees more above and below, not
+    // less at the sides. 0: the vertical field stays fieldOfView on any screen.
+    float minAspect = 0.0f;
 
     // Of the enabled cameras on active objects of the current scene (Scene::Current()), the
     // one that became so first: the scene's main camera. None when there is none.
     static Camera* Main();
 
     float Aspect() const;
+    // The vertical field of view on the current screen, degrees (see minAspect).
+    float VerticalFieldOfView() const;
     // World to camera space; the camera looks along +Z there, as Mat4::LookAt and
     // Mat4::Perspective expect. The object's scale does not enter.
     Mat4 ViewMatrix() const;

@@ -41,6 +41,8 @@ World BuildWorld(engine::Scene& scene, engine::Transform* root) {
     camera->GetTransform().SetPositionAndRotation(StageCameraOffset(), LevelCamera::Rotation());
     engine::Camera* view = camera->AddComponent<engine::Camera>();
     view->fieldOfView = LevelCamera::VerticalFovDegrees;
+    // Levels are framed for this aspect; narrower phones see as much across.
+    view->minAspect = LevelCamera::Aspect;
     view->nearClip = LevelCamera::NearClip;
     camera->AddComponent<CameraController>();
 

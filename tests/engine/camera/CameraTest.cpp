@@ -83,6 +83,37 @@ TEST_F(CameraTest, AspectFollowsTheScreen) {
     EXPECT_NEAR(right.x / right.z, std::tan(30.0f * kDegToRad) * 1920.0f / 1080.0f, 1e-4f);
 }
 
+TEST_F(CameraTest, AScreenNarrowerThanMinAspectKeepsTheWidthAndSeesMoreHeight) {
+    Camera* camera = MakeCamera("cam", {0, 3, -2}, Quat::Euler(50, 0, 0));
+    camera->minAspect = 9.0f / 16.0f;
+    const float tanHalf = std::tan(30.0f * kDegToRad);
+    struct Case {
+        int width, height;
+        float halfWidth, halfHeight; // at depth 1
+    };
+    const Case cases[] = {
+        {1080, 1920, tanHalf * 9 / 16, tanHalf},                        // the aspect itself
+        {1170, 2532, tanHalf * 9 / 16, tanHalf * 9 / 16 * 2532 / 1170}, // a tall phone
+        {1920, 1080, tanHalf * 16 / 9, tanHalf},                        // wider: unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Screen::SetSize(c.width, c.height);
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        const Vec3 right = camera->GetTransform().Rotation().Inverse() *
+                           camera->ScreenPointToRay({w, h / 2, 0}).Direction();
+        const Vec3 top = camera->GetTransform().Rotation().Inverse() *
+                         camera->ScreenPointToRay({w / 2, h, 0}).Direction();
+        EXPECT_NEAR(right.x / right.z, c.halfWidth, 1e-4f);
+        EXPECT_NEAR(top.y / top.z, c.halfHeight, 1e-4f);
+        // The drawing agrees with the picking.
+        const Vec3 p = camera->ScreenToWorldPoint({w * 0.9f, h * 0.2f, 6});
+        const Vec3 ndc = (camera->ProjectionMatrix() * camera->ViewMatrix()).TransformPoint(p);
+        EXPECT_NEAR((ndc.x + 1) * 0.5f * w, w * 0.9f, 0.05f);
+        EXPECT_NEAR((ndc.y + 1) * 0.5f * h, h * 0.2f, 0.05f);
+    }
+}
+
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTripWithDepthAlongTheViewAxis) {
     Camera* camera = MakeCamera("cam", {4, 7, -3}, Quat::Euler(40, -70, 15));
     const Vec3 forward = camera->GetTransform().Forward();
