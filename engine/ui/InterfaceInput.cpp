@@ -140,13 +140,14 @@ bool InterfaceInput::IsPointerOverInterface() {
     return g_pointerOver;
 }
 
-bool InterfaceInput::BlocksPointerAt(const SceneObject& object) {
+bool InterfaceInput::BlocksPointerAt(const SceneObject& object, Read* read) {
     bool blocks = true;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
         if (Usable(c) && typeid(*c) == typeid(GroupTransparency)) {
             const auto* group = static_cast<const GroupTransparency*>(c);
-            read_.groups.emplace_back(group, group->blocksPointer);
+            if (read)
+                read->groups.emplace_back(group, group->blocksPointer);
             blocks = blocks && group->blocksPointer;
         }
     }
@@ -155,14 +156,16 @@ bool InterfaceInput::BlocksPointerAt(const SceneObject& object) {
 
 // The topmost target at `point` in the subtree of `object` (active, placed at `frame`):
 // children are tried last to first, each before its parent, so the first hit is the one drawn
-// on top. Nested canvases are left to their own turn. Records what it reads; what lies after
-// the hit in this order is beneath it and cannot change the answer without a hierarchy change.
+// on top. Nested canvases are left to their own turn. Notes what it reads in `read`, if any;
+// what lies after the hit in this order is beneath it and cannot change the answer without a
+// hierarchy change.
 SceneObject* InterfaceInput::HitIn(SceneObject& object, bool target, const LayoutFrame& frame,
-                                   Vec2 point) {
-    if (!BlocksPointerAt(object))
+                                   Vec2 point, Read* read) {
+    if (!BlocksPointerAt(object, read))
         return nullptr;
-    const auto noteImage = [this](const Image& im) {
-        read_.images.emplace_back(&im, im.raycastTarget);
+    const auto noteImage = [read](const Image& im) {
+        if (read)
+            read->images.emplace_back(&im, im.raycastTarget);
     };
     const auto& children = object.GetTransform().Children();
     for (std::size_t i = children.size(); i-- > 0;) {
@@ -175,12 +178,14 @@ SceneObject* InterfaceInput::HitIn(SceneObject& object, bool target, const Layou
         LayoutFrame childFrame = frame;
         if (parts.rect) {
             const UiRect& r = *parts.rect;
-            children[i]->SetWatched(true);
-            read_.rects.push_back({&r, r.anchorMin, r.anchorMax, r.pivot, r.size});
+            if (read) {
+                children[i]->SetWatched(true);
+                read->rects.push_back({&r, r.anchorMin, r.anchorMax, r.pivot, r.size});
+            }
             childFrame = frame.Child(r, child.GetTransform());
         }
         // An object without a rect is never a target itself, but its children may be.
-        if (SceneObject* hit = HitIn(child, parts.rect && parts.target, childFrame, point))
+        if (SceneObject* hit = HitIn(child, parts.rect && parts.target, childFrame, point, read))
             return hit;
     }
     if (target && frame.ScreenRect().Contains(point))
@@ -189,17 +194,45 @@ SceneObject* InterfaceInput::HitIn(SceneObject& object, bool target, const Layou
 }
 
 // Whether a group above a nested canvas lets the pointer through it.
-bool InterfaceInput::PassedOverFromAbove(const SceneObject& canvasObject) {
+bool InterfaceInput::PassedOverFromAbove(const SceneObject& canvasObject, Read* read) {
     for (const Transform* t = canvasObject.GetTransform().Parent(); t; t = t->Parent())
-        if (!BlocksPointerAt(t->Owner()))
+        if (!BlocksPointerAt(t->Owner(), read))
             return true;
     return false;
+}
+
+SceneObject* InterfaceInput::TopTarget(const std::vector<Canvas*>& canvases, Vec2 point,
+                                       Read* read) {
+    for (std::size_t i = canvases.size(); i-- > 0;) {
+        Canvas& canvas = *canvases[i];
+        SceneObject& root = canvas.Owner();
+        if (PassedOverFromAbove(root, read))
+            continue;
+        const Parts parts = PartsOf(root, [read](const Image& im) {
+            if (read)
+                read->images.emplace_back(&im, im.raycastTarget);
+        });
+        if (SceneObject* found = HitIn(root, parts.rect && parts.target,
+                                       LayoutFrame::ForCanvas(canvas), point, read))
+            return found;
+    }
+    return nullptr;
 }
 
 SceneObject* InterfaceInput::Raycast(const Scene& scene, Vec2 screenPoint) {
     SceneObject* hit = Test(scene, screenPoint);
     haveResult_ = false; // what was read belongs to this point, not to the step's
     return hit;
+}
+
+Button* InterfaceInput::ButtonAt(const Scene& scene, Vec2 screenPoint) {
+    std::vector<Canvas*> canvases;
+    Canvas::CollectInDrawOrder(scene, canvases);
+    SceneObject* target = TopTarget(canvases, screenPoint, nullptr);
+    if (!target)
+        return nullptr;
+    Button* button = HandlerOf(*target).button;
+    return button && button->IsInteractable() ? button : nullptr;
 }
 
 SceneObject* InterfaceInput::Test(const Scene& scene, Vec2 screenPoint) {
@@ -211,17 +244,7 @@ SceneObject* InterfaceInput::Test(const Scene& scene, Vec2 screenPoint) {
     Canvas::CollectInDrawOrder(scene, canvases_);
     for (const Canvas* c : canvases_)
         read_.canvases.push_back({c, c->sortOrder, c->referenceResolution, c->matchWidthOrHeight});
-    SceneObject* found = nullptr;
-    for (std::size_t i = canvases_.size(); i-- > 0 && !found;) {
-        Canvas& canvas = *canvases_[i];
-        SceneObject& root = canvas.Owner();
-        if (PassedOverFromAbove(root))
-            continue;
-        const Parts parts = PartsOf(
-            root, [this](const Image& im) { read_.images.emplace_back(&im, im.raycastTarget); });
-        found =
-            HitIn(root, parts.rect && parts.target, LayoutFrame::ForCanvas(canvas), screenPoint);
-    }
+    SceneObject* found = TopTarget(canvases_, screenPoint, &read_);
     // Taken last, so it covers everything read above (marking a transform watched is no change).
     read_.changes = scene.ChangeCount();
     return found;

@@ -57,6 +57,11 @@ public:
     // The topmost pointer target of `scene` at a screen point, or none.
     SceneObject* Raycast(const Scene& scene, Vec2 screenPoint);
 
+    // The button a press at a screen point would take now, or none: the same hit test and
+    // handler as a step's, interactable, but reading the scene only (nothing is noted or marked
+    // watched, no step's answer changes). For code that looks at the interface from outside.
+    static Button* ButtonAt(const Scene& scene, Vec2 screenPoint);
+
     // The button or slider held down by the pointer, if any.
     Button* PressedButton() const { return pressedButton_.Get(); }
     Slider* DraggedSlider() const { return draggedSlider_.Get(); }
@@ -90,9 +95,12 @@ private:
 
     // The hit test, noting what it reads in read_.
     SceneObject* Test(const Scene& scene, Vec2 screenPoint);
-    SceneObject* HitIn(SceneObject& object, bool target, const LayoutFrame& frame, Vec2 point);
-    bool PassedOverFromAbove(const SceneObject& canvasObject);
-    bool BlocksPointerAt(const SceneObject& object);
+    // The hit test over `canvases` (in drawing order); notes what it reads in `read` if any.
+    static SceneObject* TopTarget(const std::vector<Canvas*>& canvases, Vec2 point, Read* read);
+    static SceneObject* HitIn(SceneObject& object, bool target, const LayoutFrame& frame,
+                              Vec2 point, Read* read);
+    static bool PassedOverFromAbove(const SceneObject& canvasObject, Read* read);
+    static bool BlocksPointerAt(const SceneObject& object, Read* read);
     void Press(SceneObject* target, Vec2 point);
     void Release(SceneObject* target);
 

@@ -1,11 +1,11 @@
 #include "game/autoplay/AutoPlayer.h"
 
-#include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiRect.h"
 #include "game/autoplay/MovePlanner.h"
+#include "game/autoplay/ScreenProbe.h"
 #include "game/bridge/BridgeConnector.h"
 #include "game/capture/CrownsController.h"
 #include "game/core/EventsManager.h"
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -175,12 +176,7 @@ LevelLoader* AutoPlayer::Loader() const {
 
 PinPoint* AutoPlayer::HeroPin() const {
     LevelLoader* loader = Loader();
-    if (!loader)
-        return nullptr;
-    for (const engine::Handle<PinPoint>& pin : *loader->CreatedPins)
-        if (pin && pin->Owner().ActiveInHierarchy() && pin->IfCanBeSelected())
-            return pin.Get();
-    return nullptr;
+    return loader ? HeroPinOf(*loader->CreatedPins) : nullptr;
 }
 
 void AutoPlayer::PlayMove() {
@@ -204,19 +200,13 @@ void AutoPlayer::PlayMove() {
         Drag(*from, *pins[static_cast<std::size_t>(*choice)]);
 }
 
-engine::Vec2 AutoPlayer::ScreenPoint(const PinPoint& pin) const {
-    const engine::Camera* camera = engine::Camera::Main();
-    const BridgeConnector* connector = BridgeConnector::Instance.Get();
-    if (!camera || !connector)
-        return {};
-    const engine::Vec3 p = pin.Position();
-    const engine::Vec3 s = camera->WorldToScreenPoint({p.x, connector->_traceY(), p.z});
-    return {s.x, s.y};
-}
-
 void AutoPlayer::Drag(const PinPoint& from, const PinPoint& to) {
-    const engine::Vec2 a = ScreenPoint(from);
-    const engine::Vec2 b = ScreenPoint(to);
+    const std::optional<engine::Vec2> fromAt = PinScreenPoint(from);
+    const std::optional<engine::Vec2> toAt = PinScreenPoint(to);
+    // A pin with no place on screen cannot be touched; the player looks again after a while.
+    if (!fromAt || !toAt)
+        return;
+    const engine::Vec2 a = *fromAt, b = *toAt;
     gesture_.push_back({Step::Kind::Press, a});
     gesture_.push_back({Step::Kind::Move, (a + b) * 0.5f});
     gesture_.push_back({Step::Kind::Move, b});

@@ -63,7 +63,6 @@ private:
     void Tap(const char* buttonName);
     void PlayMove();
     void Drag(const PinPoint& from, const PinPoint& to);
-    engine::Vec2 ScreenPoint(const PinPoint& pin) const;
     PinPoint* HeroPin() const;
     LevelLoader* Loader() const;
     bool Settled(double since) const;
