@@ -1,5 +1,7 @@
 #include "engine/audio/VorbisHeaderCheck.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -172,6 +174,79 @@ bool CodebookFits(Bits& bits) {
     return bits.Skip(values * (valueBits + 1));
 }
 
+// The format gives a mapping up to 16 submaps, but the decoder's tables of their floors and
+// residues hold 15: a 16th is written past their end. The setup is read as far as the mappings
+// to find one. Where it takes a turn the decoder refuses anyway, or its bits run out (the
+// decoder reads those as zeros), the stream is left to the decoder.
+constexpr std::uint64_t kMaxSubmaps = 15;
+
+bool SubmapsFit(Bits& bits, std::uint64_t channels) {
+    std::uint64_t count = 0;
+    if (!bits.Read(6, count) || !bits.Skip((count + 1) * 16)) // time-domain entries
+        return true;
+    if (!bits.Read(6, count))
+        return true;
+    for (std::uint64_t floor = 0; floor <= count; ++floor) {
+        std::uint64_t type = 0, partitions = 0, rangeBits = 0;
+        if (!bits.Read(16, type) || type != 1 || !bits.Read(5, partitions))
+            return true;
+        std::uint64_t classOf[31] = {}, dimensions[16] = {};
+        std::uint64_t classes = 0;
+        for (std::uint64_t p = 0; p < partitions; ++p) {
+            if (!bits.Read(4, classOf[p]))
+                return true;
+            classes = std::max(classes, classOf[p] + 1);
+        }
+        for (std::uint64_t c = 0; c < classes; ++c) {
+            std::uint64_t subclasses = 0;
+            if (!bits.Read(3, dimensions[c]) || !bits.Read(2, subclasses) ||
+                (subclasses && !bits.Skip(8)) || !bits.Skip(std::uint64_t{8} << subclasses))
+                return true;
+            ++dimensions[c];
+        }
+        if (!bits.Skip(2) || !bits.Read(4, rangeBits))
+            return true;
+        for (std::uint64_t p = 0; p < partitions; ++p)
+            if (!bits.Skip(dimensions[classOf[p]] * rangeBits))
+                return true;
+    }
+    if (!bits.Read(6, count))
+        return true;
+    for (std::uint64_t residue = 0; residue <= count; ++residue) {
+        std::uint64_t type = 0, classifications = 0, books = 0;
+        if (!bits.Read(16, type) || type > 2 || !bits.Skip(3 * 24) ||
+            !bits.Read(6, classifications) || !bits.Skip(8))
+            return true;
+        for (std::uint64_t c = 0; c <= classifications; ++c) {
+            std::uint64_t low = 0, high = 0, hasHigh = 0;
+            if (!bits.Read(3, low) || !bits.Read(1, hasHigh) || (hasHigh && !bits.Read(5, high)))
+                return true;
+            books += static_cast<std::uint64_t>(std::popcount(high * 8 + low));
+        }
+        if (!bits.Skip(books * 8))
+            return true;
+    }
+    if (!bits.Read(6, count))
+        return true;
+    for (std::uint64_t mapping = 0; mapping <= count; ++mapping) {
+        std::uint64_t type = 0, flag = 0, submaps = 0, steps = 0;
+        if (!bits.Read(16, type) || type != 0 || !bits.Read(1, flag) ||
+            (flag && !bits.Read(4, submaps)))
+            return true;
+        ++submaps;
+        if (submaps > kMaxSubmaps)
+            return false;
+        if (!bits.Read(1, flag) || (flag && !bits.Read(8, steps)))
+            return true;
+        steps += flag;
+        const std::uint64_t channelBits = static_cast<std::uint64_t>(BitsFor(channels - 1));
+        if (steps > channels || !bits.Skip(steps * 2 * channelBits) || !bits.Skip(2) ||
+            (submaps > 1 && !bits.Skip(channels * 4)) || !bits.Skip(submaps * 24))
+            return true;
+    }
+    return true;
+}
+
 bool CommentsFit(const Packet& packet) {
     const std::span<const unsigned char> comments(packet);
     std::size_t at = 7;
@@ -223,6 +298,7 @@ bool VorbisHeaderCheck::Check(std::span<const unsigned char> bytes, std::string&
     bool fits = setup.Read(8, codebooks);
     for (std::uint64_t i = 0; fits && i <= codebooks; ++i)
         fits = CodebookFits(setup);
+    fits = fits && SubmapsFit(setup, id[11]);
     if (!fits) {
         error = "damaged Vorbis setup header";
         return false;

@@ -1,6 +1,7 @@
 #include "AudioFixture.h"
 
 #include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioStream.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,38 @@ TEST_F(ShippedSoundTest, CodebooksBeyondWhatTheDecoderComputesSafelyAreRefused) 
         std::string error;
         EXPECT_EQ(AudioClips::Decode("Fuzzed", bytes, error), nullptr);
         EXPECT_EQ(error, "damaged Vorbis setup header");
+    }
+}
+
+// Found by fuzz/FuzzOgg.cpp: a mapping of 16 submaps, which the format allows, made the decoder
+// write the 16th submap's floor past the end of its 15-entry table. The header check reads the
+// setup as far as the mappings and refuses it, whole or streamed; 15 still decodes.
+TEST_F(ShippedSoundTest, MappingsOfMoreSubmapsThanTheDecoderHoldsAreRefused) {
+    const struct {
+        const char* file;
+        bool decodes;
+    } cases[] = {{"sixteen-submaps.ogg", false}, {"small-15-submaps.ogg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::filesystem::path(PB_SOURCE_CONTENT_DIR) / "../fuzz/corpus/ogg" /
+                             c.file,
+                         std::ios::binary);
+        const Bytes bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(bytes.empty());
+        std::string error, streamError;
+        const auto clip = AudioClips::Decode("Fuzzed", bytes, error);
+        const auto streamed = AudioStream::OpenClip("Fuzzed", bytes, streamError);
+        if (c.decodes) {
+            ASSERT_NE(clip, nullptr) << error;
+            EXPECT_EQ(clip->Channels(), 2);
+            EXPECT_GT(clip->Frames(), 0u);
+            EXPECT_NE(streamed, nullptr) << streamError;
+        } else {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_EQ(error, "damaged Vorbis setup header");
+            EXPECT_EQ(streamed, nullptr);
+            EXPECT_EQ(streamError, "damaged Vorbis setup header");
+        }
     }
 }
 
