@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioClips.h"
-#include "engine/audio/AudioStream.h"
 
 #include <algorithm>
 
@@ -53,7 +52,6 @@ bool AudioClip::LoadAudioData() {
     samples_ = std::move(read->samples_);
     encoded_ = std::move(read->encoded_);
     decoderBytes_ = read->decoderBytes_;
-    spare_ = std::move(read->spare_);
     streamed_ = read->streamed_;
     state_ = DataState::Loaded;
     return true;
@@ -64,7 +62,6 @@ void AudioClip::UnloadAudioData() {
         return;
     samples_.reset();
     encoded_.reset();
-    spare_.reset();
     state_ = DataState::Unloaded;
 }
 

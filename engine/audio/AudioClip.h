@@ -22,7 +22,7 @@ public:
     // Channels and rate below 1 are taken as 1; samples past the last whole frame are dropped.
     AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
     // A streamed clip of `frames` over Ogg Vorbis bytes already checked; its decoder needs
-    // `decoderBytes` of memory.
+    // `decoderBytes` of memory (0: not known until one is opened).
     AudioClip(std::string name, int channels, int sampleRate, std::size_t frames,
               std::vector<unsigned char> encoded, std::size_t decoderBytes);
     ~AudioClip();
@@ -47,6 +47,7 @@ public:
     bool IsStreamed() const { return streamed_; }
     // A streamed clip's file bytes, none while dropped.
     std::shared_ptr<const std::vector<unsigned char>> Encoded() const { return encoded_; }
+    // What its decoder needs, once a stream has opened one; 0 before.
     std::size_t StreamDecoderBytes() const { return decoderBytes_; }
 
     bool preloadAudioData = true;
@@ -69,9 +70,6 @@ private:
     std::shared_ptr<const std::vector<std::int16_t>> samples_;
     std::shared_ptr<const std::vector<unsigned char>> encoded_;
     std::size_t decoderBytes_ = 0;
-    // The decoder opened to read the clip, kept for the first source that plays it so a start
-    // does not set one up twice.
-    std::unique_ptr<AudioStream> spare_;
     bool streamed_ = false;
     std::filesystem::path file_;
     DataState state_ = DataState::Loaded;

@@ -36,6 +36,9 @@ public:
     virtual void Update(std::span<const VoiceState> voices, Vec3 listenerPosition) = 0;
     // Whether it plays samples at all: streamed clips are decoded only for a device that does.
     virtual bool WantsSamples() const { return true; }
+    // Holds all output (a hidden browser tab, a suspended app) and lets it go again; what the
+    // engine counts meanwhile is untouched. A device that cannot pause ignores it.
+    virtual void SetPaused(bool) {}
 };
 
 // The device used when there is no sound card (and in tests): hears nothing, does nothing.

@@ -5,10 +5,13 @@
 #include "engine/audio/VorbisOpen.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -48,6 +51,73 @@ std::string Seconds(std::size_t frames, int rate) {
     return text;
 }
 
+// The Ogg CRC-32: polynomial 0x04C11DB7, most significant bit first, no reflection, start 0.
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t r = i << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+        table[i] = r;
+    }
+    return table;
+}();
+
+std::uint32_t Le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The page at `at` when it is whole and its checksum holds; its size, else 0.
+std::size_t WholePage(std::span<const unsigned char> bytes, std::size_t at) {
+    if (bytes.size() - at < 27 || std::memcmp(bytes.data() + at, "OggS", 4) != 0 ||
+        bytes[at + 4] != 0)
+        return 0;
+    const std::size_t segments = bytes[at + 26];
+    if (bytes.size() - at - 27 < segments)
+        return 0;
+    std::size_t size = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i)
+        size += bytes[at + 27 + i];
+    if (bytes.size() - at < size)
+        return 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        // The checksum field itself counts as zeros.
+        const unsigned char b = (i >= 22 && i < 26) ? 0 : bytes[at + i];
+        crc = (crc << 8) ^ kCrcTable[((crc >> 24) ^ b) & 0xFF];
+    }
+    return crc == Le32(bytes.data() + at + 22) ? size : 0;
+}
+
+// The stream's length in frames: the granule position of its last whole page of this stream,
+// looked for within the last 64 KB (a page is never longer), where the decoder's own length
+// lookup looks too. None when there is no such page or it gives no position.
+std::optional<std::uint64_t> LastGranule(std::span<const unsigned char> bytes,
+                                         std::uint32_t serial) {
+    if (bytes.size() < 27)
+        return std::nullopt;
+    const std::size_t lowest = bytes.size() > 65536 ? bytes.size() - 65536 : 0;
+    for (std::size_t at = bytes.size() - 27;; --at) {
+        if (bytes[at] == 'O' && Le32(bytes.data() + at + 14) == serial && WholePage(bytes, at)) {
+            std::uint64_t granule = 0;
+            for (int i = 7; i >= 0; --i)
+                granule = (granule << 8) | bytes[at + 6 + static_cast<std::size_t>(i)];
+            if (granule == ~std::uint64_t{0}) // no packet ends on it: damaged
+                return std::nullopt;
+            return granule;
+        }
+        if (at == lowest)
+            return std::nullopt;
+    }
+}
+
+// Every decoder a stream has opened, for the process.
+std::uint64_t& OpenedCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 // Opens a decoder in `arena`; null with `failure` set when it does not fit or does not open.
 stb_vorbis* OpenIn(const std::vector<unsigned char>& bytes, char* arena, std::size_t arenaBytes,
                    int& failure) {
@@ -64,37 +134,27 @@ std::shared_ptr<AudioClip> AudioStream::OpenClip(std::string name, std::vector<u
         error = "file is too large";
         return nullptr;
     }
-    if (!VorbisHeaderCheck::Check(bytes, error))
+    VorbisHeaders headers;
+    if (!VorbisHeaderCheck::Check(bytes, error, &headers))
         return nullptr;
-    BoundedVorbis opened;
-    if (!OpenBoundedVorbis(bytes, kFirstArenaBytes, opened, error))
+    if (headers.sampleRate > static_cast<std::uint32_t>(INT_MAX)) {
+        error = "unsupported Vorbis stream format";
         return nullptr;
-    // Owns the decoder from here, with its block.
-    std::unique_ptr<AudioStream> spare(new AudioStream());
-    spare->decoder_ = opened.decoder;
-    spare->arena_ = std::move(opened.arena);
-    spare->arenaBytes_ = opened.arenaBytes;
-    stb_vorbis* decoder = opened.decoder;
-    const stb_vorbis_info& info = opened.info;
-    const std::size_t needed = opened.needed;
-    // Walks to the last page and back to the first audio.
-    const unsigned length = stb_vorbis_stream_length_in_samples(decoder);
-    if (length == 0xFFFFFFFFu) { // the decoder's "unknown"
+    }
+    const std::optional<std::uint64_t> length = LastGranule(bytes, headers.serial);
+    if (!length) {
         error = "stream has no readable last page";
         return nullptr;
     }
-    if (length >= kMaxStreamFrames) {
+    if (*length >= kMaxStreamFrames) {
         error = "stream is too long";
         return nullptr;
     }
-    // The decoder reads `bytes` in place: moving the vector into the clip keeps its storage.
-    auto clip = std::make_shared<AudioClip>(std::move(name), info.channels,
-                                            static_cast<int>(info.sample_rate), length,
-                                            std::move(bytes), needed);
-    spare->encoded_ = clip->Encoded();
-    spare->Prepare(*clip);
-    clip->spare_ = std::move(spare);
-    return clip;
+    // No decoder yet: its setup is most of what opening one costs, and a device that plays
+    // nothing never needs it. The first stream works out how much memory it takes.
+    return std::make_shared<AudioClip>(std::move(name), headers.channels,
+                                       static_cast<int>(headers.sampleRate),
+                                       static_cast<std::size_t>(*length), std::move(bytes), 0);
 }
 
 std::unique_ptr<AudioStream> AudioStream::Open(AudioClip& clip, std::string& error) {
@@ -103,20 +163,30 @@ std::unique_ptr<AudioStream> AudioStream::Open(AudioClip& clip, std::string& err
         error = "clip has no stream data";
         return nullptr;
     }
-    if (clip.spare_ && clip.spare_->encoded_ == encoded)
-        return std::move(clip.spare_);
-    clip.spare_.reset();
     std::unique_ptr<AudioStream> stream(new AudioStream());
-    stream->arenaBytes_ =
-        std::clamp(clip.StreamDecoderBytes(), kVorbisArenaSlackBytes, kMaxVorbisArenaBytes);
-    stream->arena_.reset(new char[stream->arenaBytes_]);
-    int failure = VORBIS__no_error;
-    stream->decoder_ = OpenIn(*encoded, stream->arena_.get(), stream->arenaBytes_, failure);
-    if (!stream->decoder_) {
-        error = "cannot open the stream again: " + Reason(failure);
-        return nullptr;
+    stb_vorbis_info info{};
+    if (clip.StreamDecoderBytes() == 0) {
+        BoundedVorbis opened;
+        if (!OpenBoundedVorbis(*encoded, kFirstArenaBytes, opened, error))
+            return nullptr;
+        stream->decoder_ = opened.decoder;
+        stream->arena_ = std::move(opened.arena);
+        stream->arenaBytes_ = opened.arenaBytes;
+        info = opened.info;
+        clip.decoderBytes_ = opened.needed;
+    } else {
+        stream->arenaBytes_ =
+            std::clamp(clip.StreamDecoderBytes(), kVorbisArenaSlackBytes, kMaxVorbisArenaBytes);
+        stream->arena_.reset(new char[stream->arenaBytes_]);
+        int failure = VORBIS__no_error;
+        stream->decoder_ = OpenIn(*encoded, stream->arena_.get(), stream->arenaBytes_, failure);
+        if (!stream->decoder_) {
+            error = "cannot open the stream again: " + Reason(failure);
+            return nullptr;
+        }
+        info = stb_vorbis_get_info(stream->decoder_);
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(stream->decoder_);
+    ++OpenedCount();
     if (info.channels != clip.Channels() ||
         static_cast<long long>(info.sample_rate) != clip.SampleRate()) {
         error = "stream changed its format";
@@ -125,6 +195,10 @@ std::unique_ptr<AudioStream> AudioStream::Open(AudioClip& clip, std::string& err
     stream->encoded_ = std::move(encoded);
     stream->Prepare(clip);
     return stream;
+}
+
+std::uint64_t AudioStream::DecodersOpened() {
+    return OpenedCount();
 }
 
 void AudioStream::Prepare(const AudioClip& clip) {

@@ -30,13 +30,18 @@ public:
         std::vector<std::int16_t> samples; // frames × channels in use, room for a whole block
     };
 
-    // Reads what streaming needs from Ogg Vorbis bytes (headers checked first, the length from
-    // the last page) without decoding any audio; none with the reason when they do not serve.
+    // Reads what streaming needs from Ogg Vorbis bytes (headers checked first, the format from
+    // them, the length from the last page) without opening a decoder; none with the reason when
+    // they do not serve.
     static std::shared_ptr<AudioClip> OpenClip(std::string name, std::vector<unsigned char> bytes,
                                                std::string& error);
-    // A decoder for a streamed clip; none with the reason when it cannot be set up. The first
-    // one takes over the decoder the clip was read with.
+    // A decoder for a streamed clip; none with the reason when it cannot be set up. The clip's
+    // first one finds how much memory its decoder needs and tells the clip, so later ones take
+    // just that.
     static std::unique_ptr<AudioStream> Open(AudioClip& clip, std::string& error);
+    // Decoders opened by Open so far in this process: setting one up is the dear part of a
+    // stream, and a device that plays nothing never asks for one.
+    static std::uint64_t DecodersOpened();
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;
     AudioStream& operator=(const AudioStream&) = delete;

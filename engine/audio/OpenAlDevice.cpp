@@ -4,11 +4,11 @@
 #include "engine/audio/AudioStream.h"
 #include "engine/log/Log.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "engine/audio/OpenAlLibrary.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace engine {
 
@@ -21,6 +21,20 @@ ALCcontext* AsContext(void* p) {
     return static_cast<ALCcontext*>(p);
 }
 
+// ALC_SOFT_pause_device's two calls.
+using DeviceCall = void (*)(ALCdevice*);
+
+// An ALC entry point by name, or none when the library lacks it. alcGetProcAddress hands out
+// an object pointer; copying its bits is the portable way to a function pointer.
+template <class Fn> Fn LookUp(ALCdevice* device, const char* name) {
+    void* address = alcGetProcAddress(device, name);
+    Fn fn = nullptr;
+    static_assert(sizeof(fn) == sizeof(address));
+    if (address)
+        std::memcpy(&fn, &address, sizeof(fn));
+    return fn;
+}
+
 float Unit(float v) {
     return !(v > 0) ? 0.0f : std::min(v, 1.0f);
 }
@@ -28,6 +42,10 @@ float Unit(float v) {
 } // namespace
 
 std::unique_ptr<AudioDevice> OpenAlDevice::TryOpen() {
+    if (std::string error; !LoadOpenAl(error)) {
+        Log::Info("Audio: " + error + ", playing silent");
+        return nullptr;
+    }
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
@@ -52,9 +70,15 @@ OpenAlDevice::OpenAlDevice(void* device, void* context, std::string name)
     // volume is the loudness, so distance only pans.
     alDistanceModel(AL_NONE);
     alListener3f(AL_POSITION, 0, 0, 0);
+    if (alcIsExtensionPresent(AsDevice(device_), "ALC_SOFT_pause_device") == ALC_TRUE) {
+        pauseDevice_ = LookUp<AnyCall>(AsDevice(device_), "alcDevicePauseSOFT");
+        resumeDevice_ = LookUp<AnyCall>(AsDevice(device_), "alcDeviceResumeSOFT");
+    }
 }
 
 OpenAlDevice::~OpenAlDevice() {
+    if (paused_)
+        SetPaused(false); // a device closed while paused would stay so for the next opener
     MakeCurrent();
     for (auto& [id, voice] : voices_)
         ReleaseVoice(voice);
@@ -68,6 +92,19 @@ OpenAlDevice::~OpenAlDevice() {
 
 const std::string& OpenAlDevice::Name() const {
     return name_;
+}
+
+void OpenAlDevice::SetPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    if (!CanPause()) {
+        if (!saidCannotPause_)
+            Log::Info("Audio: this OpenAL cannot pause its output; sound goes on while paused");
+        saidCannotPause_ = true;
+        return;
+    }
+    reinterpret_cast<DeviceCall>(paused ? pauseDevice_ : resumeDevice_)(AsDevice(device_));
+    paused_ = paused;
 }
 
 void OpenAlDevice::MakeCurrent() const {

@@ -28,6 +28,11 @@ public:
 
     const std::string& Name() const override;
     void Update(std::span<const VoiceState> voices, Vec3 listenerPosition) override;
+    // Through ALC_SOFT_pause_device where the library has it; elsewhere output goes on (and
+    // that is said once).
+    void SetPaused(bool paused) override;
+    bool Paused() const { return paused_; }
+    bool CanPause() const { return pauseDevice_ && resumeDevice_; }
 
     // What it holds now: AL sources (one per voice) and AL buffers (one per clip's data).
     std::size_t VoiceCount() const { return voices_.size(); }
@@ -62,6 +67,9 @@ private:
     void ReleaseVoice(Voice& voice);
     void DropExpiredBuffers();
 
+    // An ALC entry point kept without the AL headers; cast back to its own type to be called.
+    using AnyCall = void (*)();
+
     void* device_;  // ALCdevice
     void* context_; // ALCcontext
     std::string name_;
@@ -73,6 +81,11 @@ private:
     std::vector<std::uint64_t> gone_;   // scratch: voices that did not come this update
     std::uint64_t update_ = 0;
     bool warnedNoSource_ = false;
+    // ALC_SOFT_pause_device, looked up at run time: not every OpenAL has it.
+    AnyCall pauseDevice_ = nullptr;
+    AnyCall resumeDevice_ = nullptr;
+    bool paused_ = false;
+    bool saidCannotPause_ = false;
 };
 
 } // namespace engine

@@ -67,11 +67,26 @@ public:
     bool Read(int count, std::uint64_t& out) {
         if (static_cast<std::uint64_t>(count) > Left())
             return false;
+        // The codebooks are thousands of small fields: where eight bytes are left, a field of
+        // up to 56 bits is one load (little-endian, as the bits are packed).
+        const std::size_t byteAt = static_cast<std::size_t>(at_ / 8);
+        if (std::endian::native == std::endian::little && count <= 56 &&
+            packet_.size() - byteAt >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, packet_.data() + byteAt, sizeof word);
+            out = (word >> (at_ % 8)) & ((std::uint64_t{1} << count) - 1);
+            at_ += static_cast<std::uint64_t>(count);
+            return true;
+        }
         out = 0;
-        for (int i = 0; i < count; ++i, ++at_)
-            out |= static_cast<std::uint64_t>(
-                       (packet_[static_cast<std::size_t>(at_ / 8)] >> (at_ % 8)) & 1u)
-                   << i;
+        for (int got = 0; got < count;) {
+            const int shift = static_cast<int>(at_ % 8);
+            const int take = std::min(8 - shift, count - got);
+            const unsigned byte = packet_[static_cast<std::size_t>(at_ / 8)];
+            out |= static_cast<std::uint64_t>((byte >> shift) & ((1u << take) - 1)) << got;
+            got += take;
+            at_ += static_cast<std::uint64_t>(take);
+        }
         return true;
     }
     bool Skip(std::uint64_t count) {
@@ -276,7 +291,8 @@ bool CommentsFit(const Packet& packet) {
 
 } // namespace
 
-bool VorbisHeaderCheck::Check(std::span<const unsigned char> bytes, std::string& error) {
+bool VorbisHeaderCheck::Check(std::span<const unsigned char> bytes, std::string& error,
+                              VorbisHeaders* headers) {
     const std::vector<Packet> packets = FirstPackets(bytes, 3);
     if (packets.size() < 3 || !IsHeader(packets[0], 1) || !IsHeader(packets[1], 3) ||
         !IsHeader(packets[2], 5)) {
@@ -302,6 +318,11 @@ bool VorbisHeaderCheck::Check(std::span<const unsigned char> bytes, std::string&
     if (!fits) {
         error = "damaged Vorbis setup header";
         return false;
+    }
+    if (headers) {
+        headers->channels = id[11];
+        headers->sampleRate = U32(id, 12);
+        headers->serial = U32(bytes, 14); // FirstPackets found a whole first page
     }
     return true;
 }

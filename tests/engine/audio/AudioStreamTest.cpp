@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -149,7 +151,8 @@ TEST_F(AudioStreamTest, HoldsAFewBlocksNotTheTrack) {
     // The blocks and a little float scratch.
     EXPECT_LT(held, AudioStream::kBlocks * block + 8192);
     EXPECT_LT(held, whole->Frames() * sizeof(std::int16_t) / 8);
-    // The first play takes over the decoder the clip was read with.
+    // The first play opens its decoder in a roomy block and tells the clip what it needed.
+    EXPECT_GT(clip->StreamDecoderBytes(), 0u);
     EXPECT_GE(source->Stream()->DecoderBytes(), clip->StreamDecoderBytes());
 
     source->Stop();
@@ -183,6 +186,115 @@ TEST_F(AudioStreamTest, PlayStartsAgainFromTheFirstSample) {
     EXPECT_EQ(tape->restarts, 3);
     EXPECT_EQ(tape->tapeStart, 0u);
     ExpectTapeIsTheWholeDecode();
+}
+
+// Without a sound card nothing is decoded, and no decoder is even set up: the clip's length and
+// format come from its headers and last page. A card that wants samples gets them at once.
+TEST_F(AudioStreamTest, NoDecoderIsOpenedUntilADeviceWantsSamples) {
+    AudioSystem::SetDevice(std::make_unique<SilentDevice>());
+    tape = nullptr;
+    const std::uint64_t before = AudioStream::DecodersOpened();
+    auto clip = Streamed(theme);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Frames(), whole->Frames());
+    EXPECT_EQ(clip->StreamDecoderBytes(), 0u);
+    AudioSource* source = MakeSource(clip);
+    source->loop = true;
+    source->Play();
+    runtime.Step(60 * 3);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 3.0f, 0.05f);
+    EXPECT_EQ(source->Stream(), nullptr);
+    EXPECT_EQ(AudioStream::DecodersOpened(), before);
+
+    auto owned = std::make_unique<TapeDevice>();
+    tape = owned.get();
+    AudioSystem::SetDevice(std::move(owned));
+    runtime.Step(30);
+    ASSERT_NE(source->Stream(), nullptr);
+    EXPECT_EQ(AudioStream::DecodersOpened(), before + 1);
+    EXPECT_GT(tape->tape.size(), 0u);
+    ExpectTapeIsTheWholeDecode();
+}
+
+struct Page {
+    std::size_t at = 0, size = 0;
+};
+
+std::vector<Page> Pages(const Bytes& bytes) {
+    std::vector<Page> pages;
+    for (std::size_t at = 0; at + 27 <= bytes.size();) {
+        const std::size_t segments = bytes[at + 26];
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            size += bytes[at + 27 + i];
+        pages.push_back({at, size});
+        at += size;
+    }
+    return pages;
+}
+
+std::uint64_t Granule(const Bytes& bytes, const Page& page) {
+    std::uint64_t g = 0;
+    for (int i = 7; i >= 0; --i)
+        g = (g << 8) | bytes[page.at + 6 + static_cast<std::size_t>(i)];
+    return g;
+}
+
+// Writes the page's checksum again after an edit.
+void Reseal(Bytes& bytes, const Page& page) {
+    for (std::size_t i = 22; i < 26; ++i)
+        bytes[page.at + i] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size; ++i) {
+        crc ^= std::uint32_t{bytes[page.at + i]} << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[page.at + 22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+}
+
+// The length is the position of the last whole page: garbage after it is passed over, a last
+// page cut short or broken gives the one before, and one that gives no position is refused.
+TEST_F(AudioStreamTest, TheLengthComesFromTheLastWholePage) {
+    const std::vector<Page> pages = Pages(theme);
+    ASSERT_GT(pages.size(), 3u);
+    const Page last = pages.back(), before = pages[pages.size() - 2];
+    ASSERT_EQ(last.at + last.size, theme.size());
+    const struct {
+        const char* name;
+        std::function<void(Bytes&)> edit;
+        std::optional<std::uint64_t> frames; // none: refused
+    } cases[] = {
+        {"Whole", [](Bytes&) {}, whole->Frames()},
+        {"GarbageAfter", [](Bytes& b) { b.insert(b.end(), 3000, 'O'); }, whole->Frames()},
+        {"LastPageCutShort", [](Bytes& b) { b.resize(b.size() - 100); }, Granule(theme, before)},
+        {"LastPageBroken", [&](Bytes& b) { b[last.at + last.size / 2] ^= 0x10; },
+         Granule(theme, before)},
+        {"LastPageGivesNoPosition",
+         [&](Bytes& b) {
+             std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(last.at + 6), 8, 0xFF);
+             Reseal(b, last);
+         },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = theme;
+        c.edit(bytes);
+        std::string error;
+        auto clip = AudioStream::OpenClip("Theme", bytes, error);
+        if (!c.frames) {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_EQ(error, "stream has no readable last page");
+            continue;
+        }
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(clip->Frames(), *c.frames);
+        EXPECT_EQ(clip->Channels(), whole->Channels());
+        EXPECT_EQ(clip->SampleRate(), whole->SampleRate());
+    }
 }
 
 std::size_t PageNear(const Bytes& bytes, std::size_t at) {

@@ -119,5 +119,41 @@ TEST(OpenAlDeviceTest, QueuesAStreamOnAFewBuffers) {
     EXPECT_EQ(log.CountWith(LogType::Warning, {"Audio"}), 0);
 }
 
+// A hidden page holds the output and lets it go again; the voices are followed throughout.
+TEST(OpenAlDeviceTest, PausesAndResumesItsOutput) {
+    LogCapture log;
+    std::unique_ptr<AudioDevice> opened = OpenAlDevice::TryOpen();
+    if (!opened)
+        GTEST_SKIP() << "no sound device here";
+    auto* device = dynamic_cast<OpenAlDevice*>(opened.get());
+    auto tone = Tone(1, 0.5f);
+    VoiceState voice{1, 10, tone.get(), 0.0f, 0.5f, true, true, 0, {}};
+    device->Update({&voice, 1}, {});
+
+    device->SetPaused(true);
+    device->SetPaused(true);
+    if (!device->CanPause()) {
+        EXPECT_FALSE(device->Paused());
+        EXPECT_EQ(log.CountWith(LogType::Log, {"cannot pause"}), 1) << "said once";
+        GTEST_SKIP() << "this OpenAL has no ALC_SOFT_pause_device";
+    }
+    EXPECT_TRUE(device->Paused());
+    voice.playId = 11;
+    device->Update({&voice, 1}, {});
+    EXPECT_EQ(device->VoiceCount(), 1u);
+    EXPECT_EQ(device->BufferCount(), 1u);
+    device->SetPaused(false);
+    EXPECT_FALSE(device->Paused());
+    device->SetPaused(true);
+    opened.reset(); // closed while paused
+    EXPECT_EQ(log.CountWith(LogType::Warning, {"Audio"}), 0);
+    EXPECT_EQ(log.CountWith(LogType::Error, {"Audio"}), 0);
+
+    // The next device opens unpaused and plays.
+    opened = OpenAlDevice::TryOpen();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(dynamic_cast<OpenAlDevice*>(opened.get())->Paused());
+}
+
 } // namespace
 } // namespace engine::testing
