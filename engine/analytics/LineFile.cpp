@@ -1,5 +1,7 @@
 #include "engine/analytics/LineFile.h"
 
+#include "engine/store/DurableFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,6 +86,8 @@ bool LineFile::Append(const std::filesystem::path& file, std::string_view line,
         error = Reason("cannot write", file, errno);
         ok = false;
     }
+    if (ok)
+        DurableFile::FolderPersisted(file.parent_path());
     return ok;
 }
 

@@ -1,12 +1,16 @@
 #include "engine/store/DurableFile.h"
 
+#include "engine/log/Log.h"
+
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 
@@ -25,6 +29,16 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
         fd = ::open(path, flags, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+struct Persisted {
+    DurableFile::PersistedListener listener;
+    bool running = false;
+};
+
+Persisted& GetPersisted() {
+    static Persisted persisted;
+    return persisted;
 }
 
 } // namespace
@@ -170,7 +184,28 @@ bool DurableFile::SyncFolder(const std::filesystem::path& folder, std::string& e
         ok = false;
     }
     ::close(fd);
+    if (ok)
+        FolderPersisted(folder);
     return ok;
+}
+
+void DurableFile::SetPersistedListener(PersistedListener listener) {
+    GetPersisted().listener = std::move(listener);
+}
+
+void DurableFile::FolderPersisted(const std::filesystem::path& folder) {
+    Persisted& p = GetPersisted();
+    if (!p.listener || p.running)
+        return;
+    p.running = true;
+    // The write itself is done; a failing listener must not make it look failed.
+    try {
+        PersistedListener listener = p.listener; // it may replace itself
+        listener(folder);
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+    p.running = false;
 }
 
 DurableFile::Lock::Lock(const std::filesystem::path& file, std::string& error) {

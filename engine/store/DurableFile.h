@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,17 @@ public:
 
     static bool MakeFolder(const std::filesystem::path& folder, std::string& error);
 
-    // Makes renames and new names inside `folder` survive a power cut.
+    // Makes renames and new names inside `folder` survive a power cut. Once it has, the
+    // persisted listener is told.
     static bool SyncFolder(const std::filesystem::path& folder, std::string& error);
+
+    // Told the folder after each completed write into it: a SyncFolder that worked, a line
+    // LineFile appended. Nobody by default. Where files live only in memory (the browser),
+    // the platform copies the folder to lasting storage here. A call made while the listener
+    // runs is dropped, so it may write into the folder itself. Main thread only.
+    using PersistedListener = std::function<void(const std::filesystem::path& folder)>;
+    static void SetPersistedListener(PersistedListener listener);
+    static void FolderPersisted(const std::filesystem::path& folder);
 
     // An exclusive advisory lock on `file` (created if missing) while the object lives, so two
     // processes sharing a data folder never write the same temporary file at once. Locked()
