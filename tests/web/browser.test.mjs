@@ -1,0 +1,188 @@
+// The browser build on a phone: loads, draws, plays the first tutorial to a win with touch
+// drags, keeps the progress and the sound switch across reloads, and starts again offline.
+//   node tests/web/browser.test.mjs <served folder> [<screenshot file>]
+import { mkdirSync } from "node:fs";
+import { dirname } from "node:path";
+import { firstFrame, openPhone } from "./browser.mjs";
+
+const [folder, shot = "build/browser-test/in-play.png"] = process.argv.slice(2);
+if (!folder) {
+  console.error("usage: browser.test.mjs <served folder> [<screenshot file>]");
+  process.exit(2);
+}
+const kStoreKey = "pinbridge:/data";
+const kLevelSeconds = 120; // game time runs slower than real time when frames are slow
+
+let phone;
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function probe() {
+  const { page } = phone;
+  const [p, box] = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [window.pinbridgeTest.probe(), { x: r.left, y: r.top }];
+  });
+  const at = (o) => ({ ...o, x: o.x + box.x, y: o.y + box.y });
+  return { pins: p.pins.map(at), buttons: p.buttons.map(at) };
+}
+
+// Two frames of the page, so the game samples what was sent before the next touch.
+async function frames(n = 2) {
+  await phone.page.evaluate(
+    (count) =>
+      new Promise((resolve) => {
+        const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : resolve());
+        step(count);
+      }),
+    n
+  );
+}
+
+async function touch(type, point) {
+  await phone.cdp.send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y, id: 1 }],
+  });
+}
+
+async function tap(point) {
+  await touch("touchStart", point);
+  await frames();
+  await touch("touchEnd", point);
+  await frames();
+}
+
+async function drag(from, to) {
+  await touch("touchStart", from);
+  await frames();
+  const kSteps = 6;
+  for (let i = 1; i <= kSteps; i++) {
+    const t = i / kSteps;
+    await touch("touchMove", { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
+    await frames(1);
+  }
+  await frames();
+  await touch("touchEnd", to);
+  await frames();
+}
+
+async function stored() {
+  const raw = await phone.page.evaluate((key) => localStorage.getItem(key), kStoreKey);
+  if (!raw) return null;
+  const prefs = JSON.parse(JSON.parse(raw).files["prefs.json"] || "{}");
+  return { ints: prefs.ints || {}, floats: prefs.floats || {} };
+}
+
+async function button(name, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const found = (await probe()).buttons.find((b) => b.name === name);
+    if (found) return found;
+    if (Date.now() > until) throw new Error(`no "${name}" button on screen`);
+    await sleep(100);
+  }
+}
+
+async function load(what) {
+  const ms = await firstFrame(phone.page);
+  console.log(`browser: ${what}: first frame ${Math.round(ms)} ms after navigation`);
+}
+
+// Plays the level on screen: from the hero's pin to the nearest pin not yet taken, until the
+// stored level number passes `level`.
+async function playLevel(level) {
+  const until = Date.now() + kLevelSeconds * 1000;
+  let moves = 0;
+  let shotTaken = false;
+  for (;;) {
+    const now = await stored();
+    if (now && (now.ints.level_num || 0) > level) {
+      check(shotTaken, "the hero was never seen crossing a bridge");
+      return moves;
+    }
+    check(Date.now() < until, `level ${level} not won after ${kLevelSeconds} s (${moves} drags)`);
+    // Drags start once the camera has come to rest, as a player's would.
+    const { pins } = await probe();
+    await sleep(150);
+    const again = (await probe()).pins;
+    const hero = pins.find((p) => p.hero);
+    const targets = pins.filter((p) => !p.hero && !p.taken);
+    const still = again.length === pins.length && again.every((p, i) => Math.hypot(p.x - pins[i].x, p.y - pins[i].y) < 1);
+    if (!hero || targets.length === 0 || !still) {
+      await sleep(100);
+      continue;
+    }
+    const distance = (p) => Math.hypot(p.x - hero.x, p.y - hero.y);
+    targets.sort((a, b) => distance(a) - distance(b));
+    await drag(hero, targets[0]);
+    moves++;
+    // The hero runs over and fights; the next drag waits until it stands on a new pin.
+    const waitUntil = Date.now() + 20000;
+    for (;;) {
+      const next = (await probe()).pins.find((p) => p.hero);
+      if (!next && !shotTaken) {
+        // On its way over the bridge: the picture of the level in play.
+        mkdirSync(dirname(shot), { recursive: true });
+        await phone.page.screenshot({ path: shot });
+        console.log(`browser: screenshot of the level in play: ${shot}`);
+        shotTaken = true;
+      }
+      if (next && Math.hypot(next.x - hero.x, next.y - hero.y) > 4) break;
+      if ((await stored())?.ints.level_num > level || Date.now() > waitUntil) break;
+      await sleep(100);
+    }
+  }
+}
+
+async function main() {
+  phone = await openPhone(folder);
+  const { page } = phone;
+  await page.goto(phone.url);
+  await load("fresh start");
+  check((await stored()) === null || ((await stored()).ints.level_num || 0) === 0, "a fresh browser starts at level 0");
+
+  await tap(await button("StartButton"));
+  const moves = await playLevel(0);
+  console.log(`browser: the first tutorial won with ${moves} touch drags`);
+
+  await page.reload();
+  await load("after the win");
+  const afterWin = await stored();
+  check(afterWin && afterWin.ints.level_num === 1, `level number after reload: ${afterWin?.ints.level_num}`);
+  console.log("browser: after a reload the level number is 1");
+
+  await tap(await button("MusicOn"));
+  await button("MusicOff");
+  await page.reload();
+  await load("after switching the sound off");
+  await button("MusicOff");
+  check(!(await probe()).buttons.some((b) => b.name === "MusicOn"), "the sound is on again after a reload");
+  console.log("browser: the sound stays off across a reload");
+
+  // Once loaded, it plays without a network: the offline copy answers.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await phone.context.setOffline(true);
+  await page.reload();
+  await load("offline");
+  await button("StartButton");
+  console.log("browser: offline, the page loads from its offline copy and the game starts");
+}
+
+main().then(
+  async () => {
+    await phone.close();
+    console.log("browser: all checks passed");
+  },
+  async (error) => {
+    console.error(`browser: FAILED: ${error.message}`);
+    if (phone) {
+      console.error(phone.log.slice(-40).join("\n"));
+      await phone.page.screenshot({ path: shot.replace(/\.png$/, "-failed.png") }).catch(() => {});
+      await phone.close();
+    }
+    process.exit(1);
+  }
+);

@@ -1,0 +1,67 @@
+// What a phone downloads and how soon the game shows:
+//   node tests/web/report.mjs <served folder> [--runs N] [--payload-only]
+// Every file of the folder raw and gzip -9 (what a host that compresses sends), then the time
+// from navigation to the first drawn frame in headless chromium on localhost, over N fresh
+// browser contexts (nothing cached). Exits 1 when the payload is over 1 MB gzipped or the
+// median first frame is over 1 s.
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join, relative } from "node:path";
+import { gzipSync } from "node:zlib";
+
+const kPayloadBudget = 1024 * 1024;
+const kFirstFrameBudgetMs = 1000;
+
+const args = process.argv.slice(2);
+const payloadOnly = args.includes("--payload-only");
+const runsAt = args.indexOf("--runs");
+const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 5;
+const folder = args.find((a, i) => !a.startsWith("--") && args[i - 1] !== "--runs");
+if (!folder || !Number.isInteger(runs) || runs < 1) {
+  console.error("usage: report.mjs <served folder> [--runs N] [--payload-only]");
+  process.exit(2);
+}
+
+function listFiles(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? listFiles(path) : [path];
+  });
+}
+
+const kb = (n) => (n / 1024).toFixed(1).padStart(8) + " KB";
+let raw = 0;
+let gz = 0;
+console.log("payload".padEnd(34) + "raw".padStart(11) + "gzip -9".padStart(11));
+for (const file of listFiles(folder).sort()) {
+  const bytes = readFileSync(file);
+  const packed = gzipSync(bytes, { level: 9 }).length;
+  raw += bytes.length;
+  gz += packed;
+  console.log(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed));
+}
+console.log("total".padEnd(34) + kb(raw) + kb(gz));
+let ok = gz <= kPayloadBudget;
+console.log(`payload: ${kb(gz).trim()} gzipped, budget ${kb(kPayloadBudget).trim()}: ${ok ? "within" : "OVER"}`);
+
+if (!payloadOnly) {
+  const { firstFrame, openPhone } = await import("./browser.mjs");
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    const phone = await openPhone(folder);
+    try {
+      await phone.page.goto(phone.url);
+      times.push(await firstFrame(phone.page));
+    } finally {
+      await phone.close();
+    }
+  }
+  times.sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)];
+  const inTime = median <= kFirstFrameBudgetMs;
+  console.log(
+    `first frame: median ${Math.round(median)} ms over ${runs} loads (from ${Math.round(times[0])} to ` +
+      `${Math.round(times[times.length - 1])} ms), budget ${kFirstFrameBudgetMs} ms: ${inTime ? "within" : "OVER"}`
+  );
+  ok = ok && inTime;
+}
+process.exit(ok ? 0 : 1);

@@ -1,0 +1,133 @@
+// The page around the game: checks for WebGL 2, lays out the canvas, downloads the build with a
+// progress bar, starts it, and offers the game for offline play once it has loaded.
+"use strict";
+
+(function () {
+  const canvas = document.getElementById("canvas");
+  const stage = document.getElementById("stage");
+  const loading = document.getElementById("loading");
+  const fill = loading.querySelector(".fill");
+  const status = loading.querySelector(".status");
+
+  function showMessage(text) {
+    loading.classList.add("done");
+    const box = document.getElementById("message");
+    box.querySelector(".text").textContent = text;
+    box.hidden = false;
+  }
+
+  // Portrait screens are filled; wider ones (landscape, desktop) get a portrait strip in the
+  // middle, so the game always sees the shape it was laid out for.
+  const kWidestAspect = 3 / 4;
+  const kStripAspect = 9 / 16;
+  function layout() {
+    const style = getComputedStyle(stage);
+    const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    let w = width;
+    if (width > height * kWidestAspect) w = Math.round(height * kStripAspect);
+    canvas.style.width = w + "px";
+    canvas.style.height = height + "px";
+  }
+  window.addEventListener("resize", layout);
+  window.addEventListener("orientationchange", layout);
+  layout();
+
+  // Nothing the page does is a gesture for the browser: no context menu, no double-tap zoom.
+  document.addEventListener("contextmenu", (e) => e.preventDefault());
+  document.addEventListener("gesturestart", (e) => e.preventDefault());
+  document.addEventListener("dblclick", (e) => e.preventDefault());
+
+  if (!document.createElement("canvas").getContext("webgl2")) {
+    showMessage(
+      "This game draws with WebGL 2, which this browser does not offer (or has switched off). " +
+        "Any current version of Chrome, Firefox, Safari or Edge has it; turning hardware " +
+        "acceleration on in the browser's settings may also help."
+    );
+    return;
+  }
+
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("offline copy: " + e));
+    });
+  }
+
+  function progress(done, total) {
+    const percent = total > 0 ? Math.min(100, Math.round((100 * done) / total)) : 0;
+    fill.style.width = percent + "%";
+    loading.setAttribute("aria-valuenow", String(percent));
+  }
+
+  // Downloads one file, adding what arrives to `counter`; resolves to its bytes.
+  async function download(name, counter, onProgress) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+    if (!response.body) {
+      const whole = await response.arrayBuffer();
+      counter.done += whole.byteLength;
+      onProgress();
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.byteLength;
+      counter.done += value.byteLength;
+      onProgress();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.byteLength;
+    }
+    return bytes.buffer;
+  }
+
+  async function start() {
+    const build = await (await fetch("build.json", { cache: "no-cache" })).json();
+    const big = [build.wasm, build.data];
+    const total = big.reduce((sum, name) => sum + (build.sizes[name] || 0), 0);
+    const counter = { done: 0 };
+    const onProgress = () => progress(counter.done, total);
+    status.textContent = "Loading\u2026";
+    const [wasm, data] = await Promise.all(big.map((name) => download(name, counter, onProgress)));
+    progress(total, total);
+    status.textContent = "Starting\u2026";
+
+    window.Module = {
+      canvas: canvas,
+      wasmBinary: wasm,
+      // The content package, already downloaded above.
+      getPreloadedPackage: (name) => (name.endsWith(build.data) ? data : null),
+      locateFile: (path) => path,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onFirstFrame: () => {
+        window.pinbridgeFirstFrame = performance.now();
+        loading.classList.add("done");
+      },
+      onStartFailed: (why) =>
+        showMessage("The game could not start here: " + why + ". A current browser with hardware acceleration on should run it."),
+      onAbort: (what) => showMessage("The game stopped with an error (" + what + "). Reloading the page starts it again; your progress is kept."),
+    };
+    // Read only: where a finger would go (pins and buttons, in CSS pixels of the canvas).
+    window.pinbridgeTest = Object.freeze({
+      probe: () => JSON.parse(window.Module.UTF8ToString(window.Module._pb_screen_probe())),
+    });
+    const script = document.createElement("script");
+    script.src = build.js;
+    script.onerror = () => showMessage("The game could not be loaded (" + build.js + "). Check the connection and reload.");
+    document.body.appendChild(script);
+  }
+
+  start().catch((e) => {
+    console.error(e);
+    showMessage("The game could not be loaded: " + e.message + ". Check the connection and reload.");
+  });
+})();

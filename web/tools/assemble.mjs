@@ -1,0 +1,60 @@
+// Puts the browser build together in one folder that any static host can serve:
+//   node web/tools/assemble.mjs <emscripten output folder> <destination folder>
+// It copies the page (web/page) and the three build outputs, writes build.json (the names and
+// sizes the page's progress bar needs) and gives the offline worker its version and file list.
+import { createHash } from "node:crypto";
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { basename, dirname, join, relative } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const kOutputs = { js: "pinbridge-web.js", wasm: "pinbridge-web.wasm", data: "pinbridge-web.data" };
+
+function fail(message) {
+  console.error("assemble: " + message);
+  process.exit(1);
+}
+
+function listFiles(folder, base = folder) {
+  const out = [];
+  for (const name of readdirSync(folder).sort()) {
+    const path = join(folder, name);
+    if (statSync(path).isDirectory()) out.push(...listFiles(path, base));
+    else out.push(relative(base, path));
+  }
+  return out;
+}
+
+const [from, to] = process.argv.slice(2);
+if (!from || !to) fail("usage: assemble.mjs <build output folder> <destination folder>");
+const pageFolder = join(dirname(fileURLToPath(import.meta.url)), "..", "page");
+for (const name of Object.values(kOutputs)) {
+  try {
+    statSync(join(from, name));
+  } catch {
+    fail(`${join(from, name)} is missing: build the web preset first (cmake --build --preset web)`);
+  }
+}
+
+rmSync(to, { recursive: true, force: true });
+mkdirSync(to, { recursive: true });
+const pageFiles = listFiles(pageFolder).filter((f) => f !== "sw.js");
+for (const file of pageFiles) {
+  mkdirSync(dirname(join(to, file)), { recursive: true });
+  copyFileSync(join(pageFolder, file), join(to, file));
+}
+for (const name of Object.values(kOutputs)) copyFileSync(join(from, name), join(to, name));
+
+const sizes = {};
+for (const name of Object.values(kOutputs)) sizes[name] = statSync(join(to, name)).size;
+writeFileSync(join(to, "build.json"), JSON.stringify({ ...kOutputs, sizes }, null, 1) + "\n");
+
+// The version is the content's: the same sources give the same worker, any change a new one.
+const files = listFiles(to);
+const hash = createHash("sha256");
+for (const file of files) hash.update(file + "\0").update(readFileSync(join(to, file)));
+const version = hash.digest("hex").slice(0, 16);
+const worker = readFileSync(join(pageFolder, "sw.js"), "utf8")
+  .replace("@VERSION@", version)
+  .replace("@FILES@", files.map((f) => JSON.stringify(f.split("\\").join("/"))).join(", "));
+writeFileSync(join(to, "sw.js"), worker);
+console.log(`assemble: ${basename(to)}/ holds ${files.length + 1} files, version ${version}`);
