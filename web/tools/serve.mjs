@@ -86,6 +86,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     return value;
   };
   const host = option("--host", "0.0.0.0");
+  const portGiven = args.includes("--port");
   const port = Number(option("--port", "8080"));
   const root = args[0];
   if (!root || !Number.isInteger(port) || port < 0 || port > 65535) {
@@ -98,7 +99,17 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     console.error(`serve: ${root} has no index.html: build it first (scripts/web)`);
     process.exit(1);
   }
-  startServer({ root, host, port }).then(
+  // Without --port, a taken 8080 moves on to the next free one of a few.
+  const listen = async () => {
+    for (let p = port; ; p++) {
+      try {
+        return await startServer({ root, host, port: p });
+      } catch (error) {
+        if (portGiven || error.code !== "EADDRINUSE" || p >= port + 10) throw error;
+      }
+    }
+  };
+  listen().then(
     (server) => {
       const bound = server.address().port;
       console.log(`serve: Pin Bridge at http://localhost:${bound}/`);
@@ -107,7 +118,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
       console.log("serve: Ctrl+C stops it");
     },
     (error) => {
-      console.error(`serve: cannot listen on ${host}:${port}: ${error.message}`);
+      console.error(`serve: cannot listen on ${host}:${port}: ${error.message} (--port P picks another)`);
       process.exit(1);
     }
   );

@@ -67,7 +67,8 @@ protected:
 
     // Presses and releases over the listed button, a frame apart, as a finger would.
     void Tap(const std::string& name) {
-        const ScreenProbe::Button* button = ButtonNamed(Look(), name);
+        const View view = Look();
+        const ScreenProbe::Button* button = ButtonNamed(view, name);
         ASSERT_NE(button, nullptr) << name << " is not listed";
         const engine::Vec2 at = button->centre;
         world.pointer.Press(at);
