@@ -82,22 +82,21 @@ std::shared_ptr<AudioClip> AudioClips::ReadFile(std::string name, const std::fil
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
+std::shared_ptr<AudioClip> AudioClips::LoadPath(std::string_view path, bool streamed) {
     if (!Resources::IsSafePath(path))
         return nullptr;
     std::optional<std::filesystem::path> file = Resources::Locate(path, kExtensions);
     if (!file)
         return nullptr;
-    return ReadFile(LastSegment(path), *file);
+    return ReadFile(LastSegment(path), *file, streamed);
+}
+
+std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
+    return LoadPath(path, false);
 }
 
 std::shared_ptr<AudioClip> AudioClips::LoadStreamed(std::string_view path) {
-    if (!Resources::IsSafePath(path))
-        return nullptr;
-    std::optional<std::filesystem::path> file = Resources::Locate(path, kExtensions);
-    if (!file)
-        return nullptr;
-    return ReadFile(LastSegment(path), *file, true);
+    return LoadPath(path, true);
 }
 
 std::shared_ptr<AudioLoadRequest> AudioClips::LoadAsync(std::string_view path) {

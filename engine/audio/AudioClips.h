@@ -48,6 +48,8 @@ private:
     friend class AudioClip;
     friend class AudioSystem;
 
+    // The file `path` names under the content root, read as Load or LoadStreamed says.
+    static std::shared_ptr<AudioClip> LoadPath(std::string_view path, bool streamed);
     // Reads and decodes one file; a file that cannot be read or decoded is logged and gives none.
     static std::shared_ptr<AudioClip> ReadFile(std::string name, const std::filesystem::path& file,
                                                bool streamed = false);

@@ -108,37 +108,31 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* userData) {
     return EM_FALSE;
 }
 
+// Sets every listener to this input's handlers, or (none) takes them all away again.
+void Listen(const char* canvas, BrowserInput* input) {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    const bool on = input != nullptr;
+    emscripten_set_touchstart_callback(canvas, input, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchmove_callback(canvas, input, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchend_callback(canvas, input, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchcancel_callback(canvas, input, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_mousedown_callback(canvas, input, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_mousemove_callback(window, input, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_mouseup_callback(window, input, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_keydown_callback(window, input, EM_FALSE, on ? OnKey : nullptr);
+    emscripten_set_keyup_callback(window, input, EM_FALSE, on ? OnKey : nullptr);
+    emscripten_set_blur_callback(window, input, EM_FALSE, on ? OnBlur : nullptr);
+}
+
 } // namespace
 
 BrowserInput::BrowserInput(std::string canvasSelector)
     : canvasSelector_(std::move(canvasSelector)) {
-    const char* canvas = canvasSelector_.c_str();
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, OnTouch);
-    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, OnTouch);
-    emscripten_set_touchend_callback(canvas, this, EM_FALSE, OnTouch);
-    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, OnTouch);
-    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(window, this, EM_FALSE, OnMouse);
-    emscripten_set_mouseup_callback(window, this, EM_FALSE, OnMouse);
-    emscripten_set_keydown_callback(window, this, EM_FALSE, OnKey);
-    emscripten_set_keyup_callback(window, this, EM_FALSE, OnKey);
-    emscripten_set_blur_callback(window, this, EM_FALSE, OnBlur);
+    Listen(canvasSelector_.c_str(), this);
 }
 
 BrowserInput::~BrowserInput() {
-    const char* canvas = canvasSelector_.c_str();
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_blur_callback(window, nullptr, EM_FALSE, nullptr);
+    Listen(canvasSelector_.c_str(), nullptr);
 }
 
 } // namespace engine

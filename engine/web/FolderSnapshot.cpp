@@ -26,90 +26,21 @@ std::string Quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
-// JSON strings of valid UTF-8, escaping only what JSON requires. The copy runs on every change
-// and analytics lines are full of quotes, so the size is counted first and the text written
-// in place, without an append per escape.
-std::size_t JsonStringSize(std::string_view text) {
-    std::size_t size = 2;
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 0x20)
-            size += c == '"' || c == '\\' ? 2 : 1;
-        else
-            size += c == '\n' || c == '\r' || c == '\t' ? 2 : 6;
-    }
-    return size;
-}
-
-char* WriteJsonString(char* out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    *out++ = '"';
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            *out++ = ch;
-            continue;
-        }
-        *out++ = '\\';
-        switch (c) {
-        case '\n':
-            *out++ = 'n';
-            break;
-        case '\r':
-            *out++ = 'r';
-            break;
-        case '\t':
-            *out++ = 't';
-            break;
-        case '"':
-        case '\\':
-            *out++ = ch;
-            break;
-        default:
-            *out++ = 'u';
-            *out++ = '0';
-            *out++ = '0';
-            *out++ = kHex[c >> 4];
-            *out++ = kHex[c & 15];
-            break;
-        }
-    }
-    *out++ = '"';
-    return out;
-}
-
+// The names and texts are valid UTF-8 (checked by the callers), so the dump cannot throw.
+// Ordered, so the value reads "format" first, as written in the header.
 FolderSnapshot::Encoded Join(const std::vector<SnapshotFile>& files, const SnapshotLimits& limits) {
     FolderSnapshot::Encoded result;
-    const std::string head =
-        "{\"format\":" + std::to_string(FolderSnapshot::kFormat) + ",\"files\":{";
-    std::size_t size = head.size() + 2;
+    nlohmann::ordered_json contents = nlohmann::ordered_json::object();
     for (const SnapshotFile& file : files)
-        size += JsonStringSize(file.name) + 1 + JsonStringSize(file.text) + 1;
-    if (!files.empty())
-        --size; // no comma after the last file
-    std::string& text = result.text;
-    text.resize(size);
-    char* out = text.data();
-    out = std::copy(head.begin(), head.end(), out);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (i > 0)
-            *out++ = ',';
-        out = WriteJsonString(out, files[i].name);
-        *out++ = ':';
-        out = WriteJsonString(out, files[i].text);
-    }
-    *out++ = '}';
-    *out++ = '}';
-    // The counted size and the written text come from the same rules; a difference is a fault.
-    if (out != text.data() + text.size()) {
-        result.error = "the encoded size was miscounted";
-        text.clear();
-        return result;
-    }
-    if (text.size() > limits.maxTotalBytes) {
-        result.error = "the value would be " + std::to_string(text.size()) +
+        contents[file.name] = file.text;
+    nlohmann::ordered_json value;
+    value["format"] = FolderSnapshot::kFormat;
+    value["files"] = std::move(contents);
+    result.text = value.dump();
+    if (result.text.size() > limits.maxTotalBytes) {
+        result.error = "the value would be " + std::to_string(result.text.size()) +
                        " bytes, over the limit of " + std::to_string(limits.maxTotalBytes);
-        text.clear();
+        result.text.clear();
         return result;
     }
     result.ok = true;
