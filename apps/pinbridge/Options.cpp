@@ -74,6 +74,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--sound") {
             o.sound = true;
+        } else if (arg == "--console") {
+            o.console = true;
         } else if (arg == "--frames") {
             const std::string* v = value();
             if (!v)
@@ -186,6 +188,8 @@ std::string UsageText() {
            "                    headless, in the window, or up to a screenshot\n"
            "  --blunder K       autoplay: lose every K-th run on purpose\n"
            "  --seed S          seed the random source, so a run can be repeated exactly\n"
+           "  --console         the testers' console: its button opens the captured log,\n"
+           "                    the frame rate and the device figures; Backspace closes it\n"
            "  --help            show this text\n";
 }
 

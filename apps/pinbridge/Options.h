@@ -25,6 +25,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool sound = false;              // headless: play through the sound card instead of silently
+    bool console = false;            // the testers' console and its open button
     std::optional<long long> frames; // none: run until stopped (a screenshot: kScreenshotFrames)
     std::optional<std::string> dataDir;
     std::string scene = "Game";

@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/scene/ConsoleBuild.h"
 #include "game/scene/GameScenes.h"
 
 #ifdef PB_HAVE_OPENAL
@@ -90,6 +91,7 @@ int SetUp(const Options& options, const char* argv0) {
     else
         engine::Random::SeedFromClock();
     game::RegisterGameScenes();
+    game::scene::SetConsoleWanted(options.console);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/web/FramePacer.h"
 #include "engine/web/WebAudio.h"
 #include "game/autoplay/ScreenProbe.h"
+#include "game/scene/ConsoleBuild.h"
 #include "game/scene/GameScenes.h"
 
 #include <emscripten/emscripten.h>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -159,15 +161,24 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE CreateContext() {
     return context;
 }
 
+// The page passes "--console" when its address asks for the testers' console (?console).
+bool ConsoleAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--console")
+            return true;
+    return false;
+}
+
 // The saved progress from the browser's storage (copied back on every later write), the
 // content package and the scenes.
-void SetUp() {
+void SetUp(bool console) {
     engine::DataFolder::Set(kDataFolder);
     engine::BrowserStorage::Restore(kDataFolder);
     engine::KeyValueStore::OpenGlobal(engine::DataFolder::Get());
     engine::Resources::SetContentRoot(kContentFolder);
     engine::Random::SeedFromClock();
     game::RegisterGameScenes();
+    game::scene::SetConsoleWanted(console);
 }
 
 // clang-format off
@@ -202,11 +213,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pb_screen_probe(void) {
     return game.probe.c_str();
 }
 
-int main() {
+int main(int argc, char** argv) {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = CreateContext();
     if (context == 0)
         return StartFailed("this browser gave no WebGL 2 context for the canvas");
-    SetUp();
+    SetUp(ConsoleAsked(argc, argv));
 
     auto* game = new WebGame();
     game->context = context;

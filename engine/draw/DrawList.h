@@ -21,6 +21,9 @@ struct MeshInstance {
     float color[4];
 };
 
+// The rim of an outlined glyph, blended over whatever is behind it.
+inline constexpr Color kOutlineColor{0.07f, 0.07f, 0.1f, 0.9f};
+
 // How a sprite vertex is shaded.
 enum class SpriteMode : std::uint8_t {
     Solid = 0,    // the vertex colour

@@ -220,11 +220,12 @@ private:
         auto at = [&](float x, float y) {
             return Vec3{frame.origin.x + frame.scale.x * x, frame.origin.y + frame.scale.y * y, 0};
         };
+        const SpriteMode mode = text.outline ? SpriteMode::Outlined : SpriteMode::Glyph;
         for (const GlyphQuad& q : quads_) {
             const float shear = q.italicShear * (q.max.y - q.min.y);
             out_.Quad(at(q.min.x, q.min.y), at(q.max.x, q.min.y), at(q.max.x + shear, q.max.y),
                       at(q.min.x + shear, q.max.y), {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y},
-                      Tinted(q.color, alpha, tint), SpriteMode::Glyph);
+                      Tinted(q.color, alpha, tint), mode);
         }
     }
 

@@ -22,7 +22,7 @@ namespace engine {
 
 namespace {
 
-constexpr Color kRimColor{0.07f, 0.07f, 0.1f, 0.9f};
+constexpr Color kRimColor = kOutlineColor;
 // Where the rim of an outlined glyph ends in the distance field, as a share of the glyph's edge
 // value: about a third of the field's spread outside the glyph.
 constexpr float kRimEdgeShare = 0.6f;

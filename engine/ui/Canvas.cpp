@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -59,13 +60,22 @@ float Canvas::ScaleFactor() const {
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
     // A reference of zero or less (or not a number) falls back to the screen itself.
-    const float refW = referenceResolution.x > 0 ? referenceResolution.x : w;
-    const float refH = referenceResolution.y > 0 ? referenceResolution.y : h;
+    float refW = referenceResolution.x > 0 ? referenceResolution.x : w;
+    float refH = referenceResolution.y > 0 ? referenceResolution.y : h;
+    if (scaleMode == ScaleMode::FitOriented) {
+        if (ScreenIsLandscape() != (refW > refH))
+            std::swap(refW, refH);
+        return std::min(w / refW, h / refH);
+    }
     float match = matchWidthOrHeight;
     match = std::isnan(match) ? 0.0f : Clamp01(match);
     const float logW = std::log2(w / refW);
     const float logH = std::log2(h / refH);
     return std::exp2(Lerp(logW, logH, match));
+}
+
+bool Canvas::ScreenIsLandscape() {
+    return Screen::Width() > Screen::Height();
 }
 
 Rect Canvas::ScreenRect() const {

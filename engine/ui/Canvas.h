@@ -14,8 +14,19 @@ class Scene;
 // canvas units, which ScaleFactor() turns into screen pixels.
 class Canvas : public Component {
 public:
+    enum class ScaleMode {
+        // By width, by height or a blend of the two, as matchWidthOrHeight says.
+        MatchWidthOrHeight,
+        // The reference turned to the screen's orientation (its long side along the screen's
+        // long side) and scaled to fit inside the screen: a layout for an upright 1080 x 1920
+        // sees at least 1080 x 1920 units upright and at least 1920 x 1080 units sideways, and
+        // a canvas unit is as large on screen in either orientation.
+        FitOriented,
+    };
+
     // The screen the layout was made for.
     Vec2 referenceResolution{1080, 1920};
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     // 0 scales by width, 1 by height; in between blends the two logarithmically, so a screen
     // twice as wide and half as tall keeps the scale at 0.5.
     float matchWidthOrHeight = 0;
@@ -24,6 +35,8 @@ public:
 
     // Screen pixels per canvas unit for the current screen size.
     float ScaleFactor() const;
+    // Whether the screen is wider than tall, the shape FitOriented turns the reference for.
+    static bool ScreenIsLandscape();
     // The canvas in screen pixels: the whole screen.
     Rect ScreenRect() const;
     // The canvas in its own units: origin at the bottom-left, ScaleFactor() times smaller.

@@ -117,7 +117,7 @@ bool InterfaceInput::Read::StillHolds(const Scene& s) const {
     for (const CanvasState& c : canvases)
         if (c.canvas->sortOrder != c.sortOrder ||
             c.canvas->referenceResolution != c.referenceResolution ||
-            !SameValue(c.canvas->matchWidthOrHeight, c.match))
+            !SameValue(c.canvas->matchWidthOrHeight, c.match) || c.canvas->scaleMode != c.mode)
             return false;
     for (const RectState& r : rects)
         if (r.rect->anchorMin != r.anchorMin || r.rect->anchorMax != r.anchorMax ||
@@ -243,7 +243,8 @@ SceneObject* InterfaceInput::Test(const Scene& scene, Vec2 screenPoint) {
     read_.screenH = Screen::Height();
     Canvas::CollectInDrawOrder(scene, canvases_);
     for (const Canvas* c : canvases_)
-        read_.canvases.push_back({c, c->sortOrder, c->referenceResolution, c->matchWidthOrHeight});
+        read_.canvases.push_back(
+            {c, c->sortOrder, c->referenceResolution, c->matchWidthOrHeight, c->scaleMode});
     SceneObject* found = TopTarget(canvases_, screenPoint, &read_);
     // Taken last, so it covers everything read above (marking a transform watched is no change).
     read_.changes = scene.ChangeCount();

@@ -3,6 +3,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
+#include "engine/ui/Canvas.h"
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +81,7 @@ private:
         int sortOrder;
         Vec2 referenceResolution;
         float match;
+        Canvas::ScaleMode mode;
     };
     struct Read {
         const Scene* scene = nullptr;

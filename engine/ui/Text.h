@@ -22,6 +22,9 @@ public:
     Alignment alignment = Alignment::Center;
     // Whether style tags (see RichText) are read; off shows them as written.
     bool richText = true;
+    // On the interface: drawn with a dark rim, for text laid over the world, which may be any
+    // colour behind it. Labels in the world always have one.
+    bool outline = false;
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) {

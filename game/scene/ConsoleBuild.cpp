@@ -110,15 +110,30 @@ void BuildPanel(engine::Scene& scene, AdvancedConsole& console) {
     panel->SetActive(false);
 }
 
+bool& Wanted() {
+    static bool wanted = false;
+    return wanted;
+}
+
 } // namespace
 
+void SetConsoleWanted(bool wanted) {
+    Wanted() = wanted;
+}
+
+bool ConsoleWanted() {
+    return Wanted();
+}
+
 void BuildConsole(engine::Scene& scene) {
-    if (scene.FindComponent<AdvancedConsole>(true))
+    if (!ConsoleWanted() || scene.FindComponent<AdvancedConsole>(true))
         return;
     Build<AdvancedConsole>(scene, "AdvancedConsole", nullptr, [&](AdvancedConsole& console) {
         engine::SceneObject& root = console.Owner();
         root.SetSurvivesReload(true);
-        root.AddComponent<engine::Canvas>()->sortOrder = kConsoleSortOrder;
+        auto* canvas = root.AddComponent<engine::Canvas>();
+        canvas->sortOrder = kConsoleSortOrder;
+        canvas->scaleMode = engine::Canvas::ScaleMode::FitOriented;
 
         console.errorColor = "red";
         console.assertColor = "magenta";

@@ -4,9 +4,14 @@
 
 namespace game::scene {
 
-// The testers' console: a small open button in the top-left corner and the console panel on
-// an interface of its own, above the game's. The console survives scene reloads, so this
-// builds it only when the scene has none yet.
+// Whether the scenes carry the testers' console. Off unless a tester asks for it (the desktop's
+// --console, the browser's ?console), so players never see its button.
+void SetConsoleWanted(bool wanted);
+bool ConsoleWanted();
+
+// The testers' console, when wanted: a small open button in the top-left corner and the
+// console panel on an interface of its own, above the game's. The console survives scene
+// reloads, so this builds it only when the scene has none yet.
 void BuildConsole(engine::Scene& scene);
 
 } // namespace game::scene

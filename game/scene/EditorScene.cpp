@@ -6,6 +6,7 @@
 #include "engine/math/Quat.h"
 #include "engine/runtime/SceneRegistry.h"
 #include "game/core/FloatCulture.h"
+#include "game/core/ReloadHotKey.h"
 #include "game/editor/EditorKeys.h"
 #include "game/editor/RedactorManager.h"
 #include "game/editor/StageRedactor.h"
@@ -39,6 +40,8 @@ const std::array kSampleLevel{
 void BuildEditor(engine::Scene& scene) {
     engine::Transform* root = &scene.CreateObject("Editor")->GetTransform();
     Build<FloatCulture>(scene, "FloatCulture", root);
+    // R starts the scene afresh here as in the game.
+    Build<ReloadHotKey>(scene, "ReloadHotKey", root);
     const World world = BuildWorld(scene, root);
     BuildCapture(scene, root);
 

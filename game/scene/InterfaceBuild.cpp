@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LandscapePlacement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
@@ -20,6 +21,19 @@ engine::SceneObject* Element(engine::Transform& parent, const char* name, engine
     rect->pivot = pivot;
     rect->size = size;
     element->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
+    return element;
+}
+
+engine::SceneObject* TurningElement(engine::Transform& parent, const char* name, engine::Vec2 pivot,
+                                    engine::Vec2 size, Spot upright, Spot sideways) {
+    engine::SceneObject* element =
+        Element(parent, name, upright.anchor, pivot, upright.offset, size);
+    auto placement = [&](const Spot& spot) {
+        return engine::LandscapePlacement::Placement{spot.anchor, spot.anchor, pivot, size,
+                                                     spot.offset};
+    };
+    element->AddComponent<engine::LandscapePlacement>()->Set(placement(upright),
+                                                             placement(sideways));
     return element;
 }
 

@@ -11,7 +11,6 @@
 #include "engine/ui/UiRect.h"
 #include "game/capture/ScoresIncome.h"
 #include "game/core/BackToMenuButton.h"
-#include "game/core/ButtonRestart.h"
 #include "game/core/ButtonSoftRestart.h"
 #include "game/core/LevelName.h"
 #include "game/core/StartGameButton.h"
@@ -26,20 +25,39 @@
 #include "game/ui/MusicButtons.h"
 #include "game/ui/MusicSliderInit.h"
 #include "game/ui/ShowWithLevel.h"
+#include "game/ui/SliderFollowsVolume.h"
 #include "game/ui/SoundSliderInit.h"
 
 namespace game::scene {
 
 namespace {
 
-const ButtonLook kButtonLook{{0.16f, 0.45f, 0.86f, 0.92f}, 56};
-const ButtonLook kSmallButtonLook{{0.2f, 0.24f, 0.32f, 0.9f}, 40};
+const ButtonLook kButtonLook{{0.13f, 0.40f, 0.80f, 0.94f}, 56};
+const ButtonLook kSmallButtonLook{{0.2f, 0.24f, 0.32f, 0.92f}, 44};
 constexpr engine::Vec2 kTop{0.5f, 1.0f};
 constexpr engine::Vec2 kBottom{0.5f, 0.0f};
+constexpr engine::Vec2 kTopLeft{0.0f, 1.0f};
+constexpr engine::Vec2 kTopRight{1.0f, 1.0f};
+constexpr engine::Vec2 kBottomLeft{0.0f, 0.0f};
+constexpr engine::Vec2 kBottomRight{1.0f, 0.0f};
 
 // The first level's hint, under the level while it is played.
 constexpr const char* kHintLevel = "Tutorial1";
 constexpr const char* kHint = "Drag from your pin to another pin:\nthe hero runs over and takes it";
+// The level's restart control: a clockwise open circle arrow.
+constexpr const char* kRestartSymbol = "↻";
+
+// Upright, the controls stack under the hero; sideways, Play and the kingdom stand on the right,
+// the sound controls on the left, and the hero keeps the middle.
+const engine::Vec2 kPlaySize{560, 150};
+const Spot kPlayUpright{kBottom, {0, 640}}, kPlaySideways{kBottomRight, {-390, 330}};
+const engine::Vec2 kKingdomSize{460, kMinTouchSide};
+const Spot kKingdomUpright{kBottom, {0, 470}}, kKingdomSideways{kBottomRight, {-390, 150}};
+const engine::Vec2 kSoundSwitchSize{260, kMinTouchSide};
+const Spot kSoundUpright{kBottom, {-390, 160}}, kSoundSideways{kBottomLeft, {170, 390}};
+const engine::Vec2 kSliderRowSize{720, kMinTouchSide};
+const Spot kSoundsRowUpright{kBottom, {130, 240}}, kSoundsRowSideways{kBottomLeft, {400, 240}};
+const Spot kMusicRowUpright{kBottom, {130, 90}}, kMusicRowSideways{kBottomLeft, {400, 90}};
 
 engine::SceneObject* Group(engine::Transform& frame, const char* name) {
     engine::SceneObject* group = frame.Owner().GetScene().CreateObject(name, &frame);
@@ -47,57 +65,75 @@ engine::SceneObject* Group(engine::Transform& frame, const char* name) {
     return group;
 }
 
-engine::Button* TextButton(engine::Transform& parent, const char* name, engine::Vec2 anchor,
-                           engine::Vec2 offset, engine::Vec2 size, const char* caption,
+engine::Button* TextButton(engine::Transform& parent, const char* name, engine::Vec2 size,
+                           Spot upright, Spot sideways, const char* caption,
                            const ButtonLook& look = kButtonLook) {
-    engine::SceneObject* object = Element(parent, name, anchor, kCentre, offset, size);
+    engine::SceneObject* object = TurningElement(parent, name, kCentre, size, upright, sideways);
     return AddCaptionedButton(*object, look, caption).button;
 }
 
-// A labelled slider: a track image with the slider on it.
+// Interface text over the world, which may be any colour behind it: outlined.
+engine::Text* OverWorld(engine::Text* text) {
+    text->outline = true;
+    return text;
+}
+
+// A labelled slider: a track image with the slider on it, and around the thin track a clear
+// area a finger's height tall that takes the touch for it.
 engine::Slider* LabelledSlider(engine::Transform& parent, const char* name, const char* label,
-                               engine::Vec2 offset) {
-    engine::SceneObject* row = Element(parent, name, kBottom, kCentre, offset, {760, 90});
+                               Spot upright, Spot sideways) {
+    engine::SceneObject* row =
+        TurningElement(parent, name, kCentre, kSliderRowSize, upright, sideways);
     engine::SceneObject* caption =
-        Element(row->GetTransform(), "Label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 90});
-    AddText(*caption, label, 40);
+        Element(row->GetTransform(), "Label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {190, 90});
+    OverWorld(AddText(*caption, label, 44));
     engine::SceneObject* track =
-        Element(row->GetTransform(), "Track", {1, 0.5f}, {1, 0.5f}, {0, 0}, {520, 40});
+        Element(row->GetTransform(), "Track", {1, 0.5f}, {1, 0.5f}, {0, 0}, {510, 40});
     auto* image = track->AddComponent<engine::Image>();
     image->color = {0.9f, 0.9f, 0.95f, 0.6f};
     image->cornerRadius = 20;
+    engine::SceneObject* touch =
+        track->GetScene().CreateObject("TouchArea", &track->GetTransform());
+    auto* area = touch->AddComponent<engine::UiRect>();
+    area->SetAnchors({0, 0.5f}, {1, 0.5f});
+    area->size = {40, kMinTouchSide}; // the knob overhangs the track's ends
+    touch->AddComponent<engine::Image>()->color = {0, 0, 0, 0};
     return track->AddComponent<engine::Slider>();
 }
 
 void BuildSoundControls(engine::Transform& group) {
     engine::SceneObject* controls = Group(group, "SoundControls");
     engine::Transform& frame = controls->GetTransform();
-    engine::Button* on = TextButton(frame, "MusicOn", kBottom, {-330, 300}, {260, 100}, "Sound on",
-                                    kSmallButtonLook);
-    engine::Button* off = TextButton(frame, "MusicOff", kBottom, {-330, 300}, {260, 100},
-                                     "Sound off", kSmallButtonLook);
+    engine::Button* on = TextButton(frame, "MusicOn", kSoundSwitchSize, kSoundUpright,
+                                    kSoundSideways, "Sound on", kSmallButtonLook);
+    engine::Button* off = TextButton(frame, "MusicOff", kSoundSwitchSize, kSoundUpright,
+                                     kSoundSideways, "Sound off", kSmallButtonLook);
     Build<MusicButtons>(controls->GetScene(), "MusicButtons", &frame, [&](MusicButtons& buttons) {
         buttons._buttonOn = &on->Owner();
         buttons._buttonOff = &off->Owner();
     });
-    // The whole scene again, saved values kept.
-    TextButton(frame, "ReloadButton", kBottom, {330, 300}, {260, 100}, "Reload", kSmallButtonLook)
-        ->Owner()
-        .AddComponent<ButtonRestart>();
 
-    engine::Slider* music = LabelledSlider(frame, "MusicVolume", "Music", {0, 90});
+    engine::Slider* music =
+        LabelledSlider(frame, "MusicVolume", "Music", kMusicRowUpright, kMusicRowSideways);
     music->onValueChanged.AddListener([](float v) { SoundManager::SetMusicVolume(v); });
     music->Owner().AddComponent<MusicSliderInit>();
-    engine::Slider* sound = LabelledSlider(frame, "SoundVolume", "Sounds", {0, 190});
+    // The switch sets both volumes: the sliders show what it set.
+    music->Owner().AddComponent<SliderFollowsVolume>()->_volume =
+        SliderFollowsVolume::Volume::Music;
+    engine::Slider* sound =
+        LabelledSlider(frame, "SoundVolume", "Sounds", kSoundsRowUpright, kSoundsRowSideways);
     sound->onValueChanged.AddListener([](float v) { SoundManager::SetSoundVolume(v); });
     sound->Owner().AddComponent<SoundSliderInit>();
+    sound->Owner().AddComponent<SliderFollowsVolume>()->_volume =
+        SliderFollowsVolume::Volume::Sound;
 }
 
 // The kingdom's progress: a bar that fills with the building percent and turns into a done
 // mark when the kingdom is complete, the percent over it, and the way back to the menu.
 void BuildKingdomInterface(engine::Transform& group) {
     engine::Scene& scene = group.Owner().GetScene();
-    engine::SceneObject* bar = Element(group, "ProgressBar", kTop, kCentre, {0, -300}, {800, 70});
+    engine::SceneObject* bar = TurningElement(group, "ProgressBar", kCentre, {800, 70},
+                                              {kTop, {0, -300}}, {kTop, {0, -190}});
     bar->AddComponent<engine::Image>()->color = {0.1f, 0.12f, 0.18f, 0.7f};
     engine::SceneObject* fill = scene.CreateObject("Fill", &bar->GetTransform());
     fill->AddComponent<engine::UiRect>()->Stretch(6);
@@ -107,7 +143,8 @@ void BuildKingdomInterface(engine::Transform& group) {
     engine::SceneObject* done = scene.CreateObject("Done", &bar->GetTransform());
     done->AddComponent<engine::UiRect>()->Stretch(6);
     done->AddComponent<engine::Image>()->color = {0.3f, 0.85f, 0.4f, 1.0f};
-    engine::Text* percent = FillingText(*bar, "Percent", "0%", 44);
+    // Over the yellow fill as much as over the dark bar.
+    engine::Text* percent = OverWorld(FillingText(*bar, "Percent", "0%", 44));
     ProgressBar* progress =
         Build<ProgressBar>(scene, "ProgressBarView", &group, [&](ProgressBar& view) {
             view._progressImage = image;
@@ -116,13 +153,15 @@ void BuildKingdomInterface(engine::Transform& group) {
         });
     Build<KingdomGui>(scene, "KingdomGuiView", &group,
                       [&](KingdomGui& gui) { gui._progressBar = progress; });
-    AddText(*Element(group, "KingdomTitle", kTop, kCentre, {0, -200}, {800, 90}), "Your kingdom",
-            60);
+    OverWorld(AddText(*TurningElement(group, "KingdomTitle", kCentre, {800, 90}, {kTop, {0, -200}},
+                                      {kTop, {0, -90}}),
+                      "Your kingdom", 60));
 
     engine::Button* back =
-        // Up by the bar, clear of the hero on the kingdom's pin at the bottom of the view.
-        TextButton(group, "BackToMenuButton", {0, 1}, {160, -430}, {260, 110}, "Back",
-                   kSmallButtonLook);
+        // Upright by the bar, clear of the hero on the kingdom's pin at the bottom of the view;
+        // sideways in the top-left corner.
+        TextButton(group, "BackToMenuButton", {260, kMinTouchSide}, {kTopLeft, {170, -440}},
+                   {kTopLeft, {170, -110}}, "Back", kSmallButtonLook);
     Build<BackToMenuButton>(scene, "BackToMenu", &group,
                             [&](BackToMenuButton& b) { b._button = back; });
 }
@@ -131,30 +170,34 @@ void BuildKingdomInterface(engine::Transform& group) {
 
 void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     engine::SceneObject* canvas = scene.CreateObject("Canvas", parent);
-    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::Canvas>()->scaleMode = engine::Canvas::ScaleMode::FitOriented;
     engine::Transform& frame = canvas->GetTransform();
 
     engine::SceneObject* gameName = Group(frame, "GameName");
-    AddText(*Element(gameName->GetTransform(), "Title", kTop, kCentre, {0, -320}, {1000, 160}),
-            "Pin Bridge", 120);
+    OverWorld(AddText(*TurningElement(gameName->GetTransform(), "Title", kCentre, {1000, 160},
+                                      {kTop, {0, -320}}, {kTop, {0, -150}}),
+                      "Pin Bridge", 120));
 
+    // The caption and the restart control share the band at the top of a level.
     engine::SceneObject* levelName = Group(frame, "LevelNameGroup");
-    engine::Text* caption = AddText(
-        *Element(levelName->GetTransform(), "LevelCaption", kTop, kCentre, {0, -140}, {800, 90}),
-        "", 64);
+    engine::Text* caption =
+        OverWorld(AddText(*TurningElement(levelName->GetTransform(), "LevelCaption", kCentre,
+                                          {800, 100}, {kTop, {0, -140}}, {kTop, {0, -90}}),
+                          "", 64));
     Build<LevelName>(scene, "LevelName", &levelName->GetTransform(),
                      [&](LevelName& name) { name._text = caption; });
 
     engine::SceneObject* start = Group(frame, "StartGroup");
-    engine::Button* play =
-        TextButton(start->GetTransform(), "StartButton", kBottom, {0, 620}, {560, 150}, "Play");
+    engine::Button* play = TextButton(start->GetTransform(), "StartButton", kPlaySize, kPlayUpright,
+                                      kPlaySideways, "Play");
     Build<StartGameButton>(scene, "StartGameButton", &start->GetTransform(),
                            [&](StartGameButton& b) { b._button = play; });
     BuildSoundControls(start->GetTransform());
 
     engine::SceneObject* kingdomButton = Group(frame, "KingdomButtonGroup");
-    engine::Button* toKingdom = TextButton(kingdomButton->GetTransform(), "KingdomButton", kBottom,
-                                           {0, 450}, {460, 130}, "Kingdom");
+    engine::Button* toKingdom =
+        TextButton(kingdomButton->GetTransform(), "KingdomButton", kKingdomSize, kKingdomUpright,
+                   kKingdomSideways, "Kingdom");
     Build<KingdomButton>(scene, "KingdomButtonControl", &kingdomButton->GetTransform(),
                          [&](KingdomButton& b) { b._button = toKingdom; });
 
@@ -162,14 +205,16 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     BuildKingdomInterface(kingdomGui->GetTransform());
 
     engine::Button* restart =
-        TextButton(frame, "RestartButton", {1.0f, 1.0f}, {-110, -140}, {150, 150}, "R");
+        TextButton(frame, "RestartButton", {150, 150}, {kTopRight, {-110, -140}},
+                   {kTopRight, {-110, -100}}, kRestartSymbol, {kButtonLook.image, 96});
     restart->Owner().AddComponent<ButtonSoftRestart>();
     // Shown only while a level is played; hidden until the first level starts.
     restart->Owner().SetActive(false);
 
-    engine::SceneObject* hint =
-        Element(frame, "TutorialHint", {0.5f, 0.0f}, kCentre, {0, 360}, {1000, 180});
-    AddText(*hint, kHint, 46);
+    // In the band at the bottom of a level.
+    engine::SceneObject* hint = TurningElement(frame, "TutorialHint", kCentre, {1000, 180},
+                                               {kBottom, {0, 360}}, {kBottom, {0, 140}});
+    OverWorld(AddText(*hint, kHint, 46));
     Build<ShowWithLevel>(scene, "TutorialHintBinding", &frame, [&](ShowWithLevel& show) {
         show._levelName = kHintLevel;
         show._objects = {hint};

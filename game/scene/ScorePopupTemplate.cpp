@@ -24,6 +24,7 @@ std::shared_ptr<engine::Template> MakeScorePopupTemplate() {
 
         engine::Text* text = FillingText(root, "Label", "", 96, {1.0f, 0.85f, 0.2f, 1.0f});
         text->richText = false;
+        text->outline = true; // over the world
     });
 }
 

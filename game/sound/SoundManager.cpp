@@ -229,6 +229,7 @@ void SoundManager::SetMusicVolume(float volume) {
     m->_settings->_volumeMusic = std::clamp(volume, 0.0f, 1.0f);
     m->_settings->Save();
     m->ApplyMusicVolume();
+    OnVolumeChanged.Raise();
 }
 
 float SoundManager::GetSoundVolume() {
@@ -243,6 +244,7 @@ void SoundManager::SetSoundVolume(float volume) {
     m->_settings->_volumeSound = std::clamp(volume, 0.0f, 1.0f);
     m->_settings->Save();
     m->ApplySoundVolume();
+    OnVolumeChanged.Raise();
 }
 
 bool SoundManager::GetMusicMuted() {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/event/Event.h"
 #include "engine/time/Routine.h"
 #include "game/sound/SMSound.h"
 #include "game/sound/SoundManagerSettings.h"
@@ -78,6 +79,9 @@ public:
     static void Pause();
     static void UnPause();
     static void StopAllPausableSounds();
+
+    // Raised after either volume was set, so controls showing the volumes can follow.
+    static inline engine::Event<> OnVolumeChanged;
 
     static float GetMusicVolume();
     static void SetMusicVolume(float volume);

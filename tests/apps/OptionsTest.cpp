@@ -6,11 +6,12 @@ namespace app {
 namespace {
 
 TEST(OptionsTest, ReadsEveryOption) {
-    ParseResult r =
-        ParseOptions({"--headless", "--frames", "300", "--data-dir", "/tmp/pb", "--sound"});
+    ParseResult r = ParseOptions(
+        {"--headless", "--frames", "300", "--data-dir", "/tmp/pb", "--sound", "--console"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.sound);
+    EXPECT_TRUE(r.options.console);
     EXPECT_EQ(r.options.frames, 300);
     EXPECT_EQ(r.options.dataDir, "/tmp/pb");
     EXPECT_FALSE(r.options.help);
@@ -20,6 +21,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(none.options.headless);
     EXPECT_FALSE(none.options.frames.has_value());
     EXPECT_FALSE(none.options.sound);
+    EXPECT_FALSE(none.options.console) << "players never see the console unless asked";
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
     EXPECT_EQ(none.options.scene, "Game");
     EXPECT_FALSE(none.options.autoplay.has_value());

@@ -16,18 +16,14 @@
     box.hidden = false;
   }
 
-  // Portrait screens are filled; wider ones (landscape, desktop) get a portrait strip in the
-  // middle, so the game always sees the shape it was laid out for.
-  const kWidestAspect = 3 / 4;
-  const kStripAspect = 9 / 16;
+  // The canvas fills the stage (the screen inside its safe areas) in either orientation: the
+  // game lays its interface out for upright and sideways screens alike.
   function layout() {
     const style = getComputedStyle(stage);
     const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    let w = width;
-    if (width > height * kWidestAspect) w = Math.round(height * kStripAspect);
-    canvas.style.width = w + "px";
-    canvas.style.height = height + "px";
+    canvas.style.width = Math.max(0, width) + "px";
+    canvas.style.height = Math.max(0, height) + "px";
   }
   window.addEventListener("resize", layout);
   window.addEventListener("orientationchange", layout);
@@ -102,6 +98,8 @@
 
     window.Module = {
       canvas: canvas,
+      // Testers open the page with ?console for the in-game console; players never see it.
+      arguments: new URLSearchParams(location.search).has("console") ? ["--console"] : [],
       wasmBinary: wasm,
       // The content package, already downloaded above.
       getPreloadedPackage: (name) => (name.endsWith(build.data) ? data : null),

@@ -106,7 +106,8 @@ TEST_F(ScreenProbeTest, TheMenuListsWhatATapWouldPressAndPlayStartsTheLevel) {
     EXPECT_EQ(menu.height, 1920.0f);
     EXPECT_TRUE(menu.pins.empty());
     EXPECT_TRUE(Lists(menu, "StartButton"));
-    EXPECT_TRUE(Lists(menu, "ReloadButton"));
+    EXPECT_TRUE(Lists(menu, "KingdomButton"));
+    EXPECT_FALSE(Lists(menu, "ReloadButton")) << "the full restart is the R key's";
     // One of the two sound switches at one place, and nothing that is switched off.
     EXPECT_NE(Lists(menu, "MusicOn"), Lists(menu, "MusicOff"));
     EXPECT_FALSE(Lists(menu, "RestartButton"));

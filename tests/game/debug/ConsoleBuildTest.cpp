@@ -19,10 +19,25 @@ int CountMessage(const AdvancedConsole& console, const std::string& message) {
                                           [&](const Log& l) { return l.message == message; }));
 }
 
+// Testers ask for the console; without that the scene has neither console nor open button.
+TEST(ConsoleBuildTest, BuiltOnlyWhenWanted) {
+    engine::testing::GameWorld world;
+    scene::SetConsoleWanted(false);
+    scene::BuildConsole(world.scene());
+    EXPECT_EQ(world.scene().FindComponent<AdvancedConsole>(true), nullptr);
+    EXPECT_EQ(world.scene().FindComponent<AdvancedConsoleButton>(true), nullptr);
+    scene::SetConsoleWanted(true);
+    scene::BuildConsole(world.scene());
+    EXPECT_NE(world.scene().FindComponent<AdvancedConsole>(true), nullptr);
+    EXPECT_NE(world.scene().FindComponent<AdvancedConsoleButton>(true), nullptr);
+    scene::SetConsoleWanted(false);
+}
+
 // The console survives a reload with what it captured, and building the scene again leaves
 // one console, one listener on the log and one on its open button.
 TEST(ConsoleBuildTest, ConsoleSurvivesReloadsAsTheOnlyOne) {
     engine::testing::GameWorld world;
+    scene::SetConsoleWanted(true);
     engine::SceneRegistry::Register("ConsoleScene", [](engine::Scene& scene) {
         scene.CreateObject("Level");
         scene::BuildConsole(scene);
@@ -61,12 +76,15 @@ TEST(ConsoleBuildTest, ConsoleSurvivesReloadsAsTheOnlyOne) {
     EXPECT_TRUE(console->terminalUI->ActiveInHierarchy());
     EXPECT_EQ(world.log().Count(engine::LogType::Exception), 0);
     engine::SceneRegistry::Clear();
+    scene::SetConsoleWanted(false);
 }
 
 // The console listens to the log only while it is active, and not at all once destroyed.
 TEST(ConsoleBuildTest, ConsoleListensOnlyWhileActive) {
     engine::testing::GameWorld world;
+    scene::SetConsoleWanted(true);
     scene::BuildConsole(world.scene());
+    scene::SetConsoleWanted(false);
     AdvancedConsole* console = world.scene().FindComponent<AdvancedConsole>(true);
     ASSERT_NE(console, nullptr);
     engine::Log::Info("captured");

@@ -19,10 +19,13 @@ class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
         world.runtime().GetInput().SetSource(&input);
+        scene::SetConsoleWanted(true);
         scene::BuildConsole(world.scene());
         console = world.scene().FindComponent<AdvancedConsole>(true);
         world.Step();
     }
+
+    ~ConsoleTest() override { scene::SetConsoleWanted(false); }
 
     engine::SceneObject& Panel() { return *console->terminalUI.Get(); }
     std::string PanelText() { return console->terminalText2->GetText(); }
