@@ -182,7 +182,7 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     engine::SceneObject* levelName = Group(frame, "LevelNameGroup");
     engine::Text* caption =
         OverWorld(AddText(*TurningElement(levelName->GetTransform(), "LevelCaption", kCentre,
-                                          {800, 100}, {kTop, {0, -140}}, {kTop, {0, -90}}),
+                                          {640, 100}, {kTop, {0, -140}}, {kTop, {0, -90}}),
                           "", 64));
     Build<LevelName>(scene, "LevelName", &levelName->GetTransform(),
                      [&](LevelName& name) { name._text = caption; });

@@ -3,12 +3,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/draw/DrawList.h"
+#include "engine/font/GlyphAtlas.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupTransparency.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +147,33 @@ TEST_F(InterfaceGatherTest, SliderShowsItsValue) {
     EXPECT_NEAR(fillLeft, 540 - 250, 0.01f);
     EXPECT_NEAR(fillRight - fillLeft, 200, 0.01f);
     EXPECT_NEAR(Bounds(sprites, quads - 1).Center().x, 540 - 250 + 200, 0.01f);
+}
+
+// Interface text marked as laid over the world gets the rimmed glyph kind the world's labels
+// use; other text stays plain.
+TEST_F(InterfaceGatherTest, OutlinedTextUsesTheRimmedGlyphs) {
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(PB_SOURCE_CONTENT_DIR);
+    std::string error;
+    const auto atlas = GlyphAtlas::Load("Fonts/Text", error);
+    Resources::SetContentRoot(previous);
+    ASSERT_TRUE(atlas) << error;
+    SceneObject* canvas = NewCanvas("Canvas", 0);
+    for (bool outline : {false, true}) {
+        SceneObject* o = scene().CreateObject(outline ? "Over" : "Plain", &canvas->GetTransform());
+        o->AddComponent<UiRect>()->size = {400, 100};
+        auto* text = o->AddComponent<Text>();
+        text->SetText("Ab");
+        text->outline = outline;
+    }
+    DrawList list;
+    GatherInterface(scene(), atlas.get(), nullptr, list);
+    ASSERT_EQ(list.layerCount, 1);
+    const auto& v = list.layers[0].sprites.Vertices();
+    ASSERT_EQ(v.size(), 16u); // two glyphs each
+    for (std::size_t i = 0; i < v.size(); ++i)
+        EXPECT_EQ(v[i].mode, static_cast<float>(i < 8 ? SpriteMode::Glyph : SpriteMode::Outlined))
+            << i;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/ui/LandscapePlacement.h"
 #include "engine/ui/LayoutFrame.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -219,6 +220,70 @@ TEST_F(UiFixture, CanvasScaleFollowsTheScreenLive) {
     // A reference of zero is no reference at all: the canvas keeps pixel units.
     canvas->referenceResolution = {0, 0};
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1);
+}
+
+// Fitting the reference turned to the screen: the layout always has its 1080 x 1920 units
+// (1920 x 1080 sideways) on screen, and a unit is as large either way a phone is held.
+TEST_F(UiFixture, FitOrientedScalesByTheReferenceTurnedToTheScreen) {
+    struct Shape {
+        const char* what;
+        int width, height;
+        float scale;
+        bool landscape;
+    };
+    const Shape shapes[] = {
+        {"phone 9:16", 1080, 1920, 1.0f, false},
+        {"phone 9:19.5, width decides", 1170, 2532, 1170.0f / 1080, false},
+        {"the same phone sideways, height decides", 2532, 1170, 1170.0f / 1080, true},
+        {"tablet 3:4, height decides", 1536, 2048, 2048.0f / 1920, false},
+        {"tablet sideways, width decides", 2048, 1536, 2048.0f / 1920, true},
+        {"desktop 16:9", 1280, 720, 720.0f / 1080, true},
+        {"square: upright", 1000, 1000, 1000.0f / 1920, false},
+    };
+    Canvas* canvas = NewCanvas();
+    canvas->scaleMode = Canvas::ScaleMode::FitOriented;
+    SceneObject* top = NewRect("top", canvas->Owner(), {}, {100, 100});
+    top->GetComponent<UiRect>()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    top->GetComponent<UiRect>()->pivot = {0.5f, 1};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.what);
+        Screen::SetSize(s.width, s.height);
+        EXPECT_NEAR(canvas->ScaleFactor(), s.scale, 1e-5f);
+        EXPECT_EQ(Canvas::ScreenIsLandscape(), s.landscape);
+        const Vec2 size = canvas->Size();
+        EXPECT_GE(size.x + 0.01f, s.landscape ? 1920.0f : 1080.0f);
+        EXPECT_GE(size.y + 0.01f, s.landscape ? 1080.0f : 1920.0f);
+        // Anchored to the top, it stays at the top whatever the shape.
+        const Rect r = top->GetComponent<UiRect>()->ScreenRect();
+        EXPECT_NEAR(r.y + r.height, static_cast<float>(s.height), 0.01f);
+    }
+}
+
+// A turning element takes its sideways place when the screen gets wider than tall and its
+// upright place back, moving its hit area with it.
+TEST_F(UiFixture, LandscapePlacementFollowsTheScreensShape) {
+    Canvas* canvas = NewCanvas();
+    canvas->scaleMode = Canvas::ScaleMode::FitOriented;
+    int clicks = 0;
+    Button* button = NewButton("button", canvas->Owner(), {}, {200, 100}, clicks);
+    auto* placement = button->Owner().AddComponent<LandscapePlacement>();
+    placement->Set(
+        {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .size = {200, 100}, .offset = {0, 300}},
+        {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .size = {300, 140}, .offset = {-200, 150}});
+    const UiRect& rect = *button->Owner().GetComponent<UiRect>();
+    EXPECT_TRUE(Near(rect.ScreenRect(), {440, 250, 200, 100}));
+
+    Screen::SetSize(1920, 1080);
+    runtime.Step();
+    EXPECT_TRUE(Near(rect.ScreenRect(), {1570, 80, 300, 140}));
+    script.Press({1720, 150});
+    script.Release({1720, 150});
+    runtime.Step();
+    EXPECT_EQ(clicks, 1);
+
+    Screen::SetSize(1080, 1920);
+    runtime.Step();
+    EXPECT_TRUE(Near(rect.ScreenRect(), {440, 250, 200, 100}));
 }
 
 TEST_F(UiFixture, WithoutACanvasAboveARectIsEmptyAndNeverHit) {
