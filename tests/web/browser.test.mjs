@@ -1,9 +1,11 @@
-// The browser build on a phone: loads, draws, plays the first tutorial to a win with touch
-// drags, keeps the progress and the sound switch across reloads, and starts again offline.
+// The browser build on a phone: loads, draws, shows the menu filling the screen upright and
+// sideways with finger-sized controls and no testers' controls (the console only with
+// ?console), plays the first tutorial to a win with touch drags, keeps the progress and the
+// sound switch across reloads, and starts again offline.
 //   node tests/web/browser.test.mjs <served folder> [<screenshot file>]
 import { mkdirSync } from "node:fs";
 import { dirname } from "node:path";
-import { firstFrame, openPhone } from "./browser.mjs";
+import { firstFrame, kPhone, openPhone } from "./browser.mjs";
 
 const [folder, shot = "build/browser-test/in-play.png"] = process.argv.slice(2);
 if (!folder) {
@@ -86,6 +88,45 @@ async function button(name, timeoutMs = 20000) {
   }
 }
 
+// Controls only testers may see: the console's open button and everything on its panel.
+const kTesterControls = /Console|Break|Reload/;
+const kFingerCss = 44;
+
+// The menu at the page's current size: the canvas fills the viewport, Play is there, and
+// every button a tap would press is a player's and a finger wide on its short side.
+async function checkMenu(what) {
+  const { page } = phone;
+  const viewport = page.viewportSize();
+  await button("StartButton");
+  const canvas = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { width: r.width, height: r.height };
+  });
+  check(
+    Math.abs(canvas.width - viewport.width) <= 1 && Math.abs(canvas.height - viewport.height) <= 1,
+    `${what}: the canvas is ${canvas.width} x ${canvas.height} on a ${viewport.width} x ${viewport.height} screen`
+  );
+  const { buttons } = await probe();
+  for (const b of buttons) {
+    check(!kTesterControls.test(b.name), `${what}: a tester's control "${b.name}" is on screen`);
+    check(
+      Math.min(b.w, b.h) >= kFingerCss,
+      `${what}: "${b.name}" is ${b.w} x ${b.h} CSS px, under a finger's ${kFingerCss}`
+    );
+  }
+  const sizes = buttons.map((b) => `${b.name} ${Math.round(b.w)}x${Math.round(b.h)}`).join(", ");
+  console.log(`browser: menu ${what} (${viewport.width} x ${viewport.height}): ${sizes}`);
+  const shot = `build/browser-test/menu-${what}.png`;
+  mkdirSync(dirname(shot), { recursive: true });
+  await page.screenshot({ path: shot });
+}
+
+// Turns the phone: the page lays the canvas out again and the game follows a frame later.
+async function turn(width, height) {
+  await phone.page.setViewportSize({ width, height });
+  await frames(4);
+}
+
 async function load(what) {
   const ms = await firstFrame(phone.page);
   console.log(`browser: ${what}: first frame ${Math.round(ms)} ms after navigation`);
@@ -144,6 +185,11 @@ async function main() {
   await load("fresh start");
   check((await stored()) === null || ((await stored()).ints.level_num || 0) === 0, "a fresh browser starts at level 0");
 
+  await checkMenu("upright");
+  await turn(kPhone.viewport.height, kPhone.viewport.width);
+  await checkMenu("sideways");
+  await turn(kPhone.viewport.width, kPhone.viewport.height);
+
   await tap(await button("StartButton"));
   const moves = await playLevel(0);
   console.log(`browser: the first tutorial won with ${moves} touch drags`);
@@ -161,6 +207,16 @@ async function main() {
   await button("MusicOff");
   check(!(await probe()).buttons.some((b) => b.name === "MusicOn"), "the sound is on again after a reload");
   console.log("browser: the sound stays off across a reload");
+
+  // Testers ask for the console in the address.
+  await page.goto(phone.url + "?console");
+  await load("with ?console");
+  await button("ConsoleOpenButton");
+  console.log("browser: with ?console the testers' console button is on screen");
+  await page.goto(phone.url);
+  await load("without ?console");
+  await button("StartButton");
+  check(!(await probe()).buttons.some((b) => b.name === "ConsoleOpenButton"), "the console's button without ?console");
 
   // Once loaded, it plays without a network: the offline copy answers.
   await page.evaluate(() => navigator.serviceWorker.ready);

@@ -105,6 +105,16 @@ TEST_F(EditorSceneTest, HoldsAFramedSoundLevelThatIsPlayedInPlaceAtOnce) {
     EXPECT_EQ(world.log().Count(engine::LogType::Exception), 0);
 }
 
+// R starts the editing scene afresh, as it does the game.
+TEST_F(EditorSceneTest, TheRKeyReloadsTheScene) {
+    const engine::Handle<RedactorManager> before = redactor;
+    input.KeyPress(engine::Key::R);
+    world.Step(2);
+    EXPECT_FALSE(before);
+    EXPECT_NE(world.scene().FindComponent<RedactorManager>(), nullptr);
+    EXPECT_EQ(world.runtime().ActiveSceneName(), "Editor");
+}
+
 TEST_F(EditorSceneTest, ADragFromTheEntryPinCapturesAnotherPin) {
     world.StepSeconds(3);
     const std::vector<PinPoint*> pins = Pins();
