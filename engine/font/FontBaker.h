@@ -14,10 +14,10 @@ struct FontBakeSettings {
     int emPixels = 40; // the em square's height in atlas pixels
     int padding = 6;   // pixels of field around each glyph; the field reaches 0 there
     int onEdge = 128;  // the field's value on a glyph's outline
-    // Characters beyond printable ASCII (32..126) that the game's texts show. They are ASCII
-    // only today; add one here and re-bake when a text needs it (a font test reads game/ for
-    // such characters).
-    std::vector<char32_t> extraCodePoints;
+    // Characters beyond printable ASCII (32..126) that the game's texts show; add one here and
+    // re-bake when a text needs it (a font test reads game/ for such characters). The tick and
+    // the cross mark the pins the hero can and cannot beat.
+    std::vector<char32_t> extraCodePoints{U'\u2714', U'\u2718'};
 };
 
 // The baked atlas: the image and the two files the game loads (content/Fonts/Text.png and

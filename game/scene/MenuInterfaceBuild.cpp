@@ -25,7 +25,6 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/MusicButtons.h"
 #include "game/ui/MusicSliderInit.h"
-#include "game/ui/ShowWithLevel.h"
 #include "game/ui/SoundSliderInit.h"
 
 namespace game::scene {
@@ -36,10 +35,6 @@ const ButtonLook kButtonLook{{0.16f, 0.45f, 0.86f, 0.92f}, 56};
 const ButtonLook kSmallButtonLook{{0.2f, 0.24f, 0.32f, 0.9f}, 40};
 constexpr engine::Vec2 kTop{0.5f, 1.0f};
 constexpr engine::Vec2 kBottom{0.5f, 0.0f};
-
-// The first level's hint, under the level while it is played.
-constexpr const char* kHintLevel = "Tutorial1";
-constexpr const char* kHint = "Drag from your pin to another pin:\nthe hero runs over and takes it";
 
 engine::SceneObject* Group(engine::Transform& frame, const char* name) {
     engine::SceneObject* group = frame.Owner().GetScene().CreateObject(name, &frame);
@@ -166,14 +161,6 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     restart->Owner().AddComponent<ButtonSoftRestart>();
     // Shown only while a level is played; hidden until the first level starts.
     restart->Owner().SetActive(false);
-
-    engine::SceneObject* hint =
-        Element(frame, "TutorialHint", {0.5f, 0.0f}, kCentre, {0, 360}, {1000, 180});
-    AddText(*hint, kHint, 46);
-    Build<ShowWithLevel>(scene, "TutorialHintBinding", &frame, [&](ShowWithLevel& show) {
-        show._levelName = kHintLevel;
-        show._objects = {hint};
-    });
 
     Build<MenuGui>(scene, "MenuGui", &frame, [&](MenuGui& gui) {
         gui._startButton = start;
