@@ -45,7 +45,7 @@ public:
     std::vector<Hint> _hints;
     float _tutorialHeight = 180; // canvas units the tutorial hint takes in the band
     float _panelHeight = 150;    // canvas units one mechanic hint takes
-    float _margin = 20;          // under the band's content and between its rows
+    float _margin = 16;          // under the band's content and between its rows
 
     // Whether a pin brings the mechanic.
     static bool IfShows(Mechanic mechanic, const PinPoint& pin);

@@ -44,9 +44,9 @@ constexpr const char* kTenCrownsText = "10 crowns! Play now takes them\nto your 
 constexpr const char* kKingdomText = "Bring crowns here:\nthey turn into building score";
 
 const engine::Color kPanelColor{0.07f, 0.09f, 0.15f, 0.78f};
-constexpr float kHintFontSize = 44;
-constexpr engine::Vec2 kPanelSize{1000, 150};
-constexpr float kTutorialHeight = 180;
+constexpr float kHintFontSize = 42;
+constexpr engine::Vec2 kPanelSize{1000, 136};
+constexpr float kTutorialHeight = 150;
 
 // The canvas the menu interface built, so the hints scale as it does; one of their own without.
 engine::Transform& InterfaceCanvas(engine::Scene& scene, engine::Transform* root) {
@@ -86,12 +86,10 @@ HintPanel* Panel(engine::Transform& parent, const char* name, engine::Vec2 ancho
 }
 
 void BuildLevelBand(engine::Scene& scene, engine::Transform& canvas) {
-    // Across the bottom of the screen; LevelHints sizes it to what the level will show.
-    engine::SceneObject* band = scene.CreateObject("HintBand", &canvas);
-    auto* rect = band->AddComponent<engine::UiRect>();
-    rect->SetAnchors({0, 0}, {1, 0});
-    rect->pivot = {0.5f, 0};
-    rect->size = {0, kTutorialHeight};
+    // At the foot of the screen, as wide as its hints; LevelHints sizes its height to what the
+    // level will show.
+    engine::SceneObject* band =
+        Element(canvas, "HintBand", {0.5f, 0}, {0.5f, 0}, {0, 0}, {kPanelSize.x, kTutorialHeight});
     band->AddComponent<ReservedArea>();
     engine::Transform& frame = band->GetTransform();
 
@@ -122,8 +120,9 @@ void BuildLevelBand(engine::Scene& scene, engine::Transform& canvas) {
 }
 
 void BuildMetaHints(engine::Scene& scene, engine::Transform& canvas) {
-    // Under the game's name, over the hero on the menu pin and clear of the buttons below it.
-    HintPanel* menu = Panel(canvas, "MenuHint", {0.5f, 1}, {0, -560}, {1000, 170});
+    // Over the game's name: the only room on every screen shape that is clear of the buttons
+    // and of the hero on the menu pin, whose stack of ten crowns reaches up to the name.
+    HintPanel* menu = Panel(canvas, "MenuHint", {0.5f, 1}, {0, -320}, {1000, 170});
     Build<MenuHints>(scene, "MenuHints", &canvas, [&](MenuHints& hints) {
         hints._panel = menu;
         hints._lossText = kLossText;
