@@ -43,7 +43,8 @@ constexpr const char* kLossText = "A lost fight drops the crowns you carry.\n"
 constexpr const char* kTenCrownsText = "10 crowns! Play now takes them\nto your kingdom";
 constexpr const char* kKingdomText = "Bring crowns here:\nthey turn into building score";
 
-const engine::Color kPanelColor{0.07f, 0.09f, 0.15f, 0.78f};
+// Nearly opaque: what lies under a hint (the game's name in the menu) must not show through.
+const engine::Color kPanelColor{0.07f, 0.09f, 0.15f, 0.96f};
 constexpr float kHintFontSize = 42;
 constexpr engine::Vec2 kPanelSize{1000, 136};
 constexpr float kTutorialHeight = 150;
