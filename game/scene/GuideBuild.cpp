@@ -36,8 +36,8 @@ constexpr const char* kMultiplierText = "x2 and x3 pins multiply your points:\n"
                                         "grow your score first, then take them";
 constexpr const char* kCastleText = "Castles need more points than theirs,\n"
                                     "then they add their points to yours";
-constexpr const char* kCrownEnemyText = "Beat a guard with more points ✔\n"
-                                        "and his crown is yours";
+constexpr const char* kCrownEnemyText = "Guards marked ✔ are weaker than you:\n"
+                                        "beat one to take its crown";
 constexpr const char* kLossText = "A lost fight drops the crowns you carry.\n"
                                   "Pick the fights marked ✔";
 constexpr const char* kTenCrownsText = "10 crowns! Play now takes them\nto your kingdom";

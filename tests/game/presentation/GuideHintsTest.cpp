@@ -1,4 +1,6 @@
 #include "engine/core/SceneObject.h"
+#include "engine/font/TextLayout.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/EventsManager.h"
 #include "game/core/GameController.h"
@@ -13,6 +15,7 @@
 #include "game/presentation/LevelHints.h"
 #include "game/presentation/MenuHints.h"
 #include "game/presentation/ReservedArea.h"
+#include "tests/engine/font/CommittedAtlas.h"
 #include "tests/support/GameSceneWorld.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +257,31 @@ TEST_F(GuideHintsTest, AnEmptyKingdomSaysHowToFillItUntilTheFirstCrownPays) {
     GameController::Instance->GoToMenuFromKingdom();
     world.Step();
     EXPECT_FALSE(KingdomPanel().IfShown());
+}
+
+// Every text a hint shows fits inside its panel, with room to spare at the edges.
+TEST_F(GuideHintsTest, EveryHintFitsItsPanel) {
+    Start();
+    const engine::GlyphAtlas& atlas = engine::testing::CommittedAtlas();
+    const auto expectFits = [&](engine::SceneObject& panel, const std::string& text) {
+        const engine::Text* label = panel.GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(label, nullptr);
+        engine::Text measured;
+        measured.SetText(text);
+        const engine::Vec2 size = engine::MeasureText(atlas, measured.Runs(), label->fontSize);
+        const engine::Vec2 room = panel.GetComponent<engine::UiRect>()->size;
+        EXPECT_LT(size.x, room.x - 40) << text;
+        EXPECT_LT(size.y, room.y - 20) << text;
+    };
+    for (const LevelHints::Hint& hint : levelHints->_hints)
+        for (const engine::Handle<HintPanel>& panel : levelHints->_panels)
+            expectFits(panel->Owner(), hint.text);
+    const engine::Text* tutorial =
+        levelHints->_tutorialHint->GetComponentInChildren<engine::Text>(true);
+    expectFits(*levelHints->_tutorialHint, tutorial->GetText());
+    expectFits(MenuPanel().Owner(), menuHints->_lossText);
+    expectFits(MenuPanel().Owner(), menuHints->_crownsText);
+    expectFits(KingdomPanel().Owner(), kingdomHint->_text);
 }
 
 } // namespace
