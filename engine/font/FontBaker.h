@@ -14,10 +14,12 @@ struct FontBakeSettings {
     int emPixels = 40; // the em square's height in atlas pixels
     int padding = 6;   // pixels of field around each glyph; the field reaches 0 there
     int onEdge = 128;  // the field's value on a glyph's outline
-    // Characters beyond printable ASCII (32..126) that the game's texts show; add one here
-    // and re-bake when a text needs it (a font test reads game/ for such characters).
+    // Characters beyond printable ASCII (32..126) that the game's texts show; add one here and
+    // re-bake when a text needs it (a font test reads game/ for such characters).
     std::vector<char32_t> extraCodePoints{
         U'\u21BB', // the level's restart control
+        U'\u2714', // a pin the hero can beat now
+        U'\u2718', // a pin the hero cannot beat yet
     };
 };
 

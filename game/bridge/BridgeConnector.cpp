@@ -86,6 +86,7 @@ void BridgeConnector::Hold(engine::Vec3 pointer) {
         return;
     }
     const engine::Vec3 p = TracePoint(pointer);
+    dragPoint_ = p;
     _current->SetPoint1(AlignPoint(*start, p));
     _current->SetPoint2(p);
 }
@@ -93,13 +94,12 @@ void BridgeConnector::Hold(engine::Vec3 pointer) {
 void BridgeConnector::Release(engine::Vec3 pointer) {
     Wire* wire = _current.Get();
     PinPoint* start = _startPin.Get();
-    const engine::Vec3 p = TracePoint(pointer);
-    PinPoint* pin = GetNearest(p, _connectRadius, kTargetOwners);
+    PinPoint* pin = TargetAt(TracePoint(pointer));
     // The drag ends here, before any handler runs: one that throws must not leave this bridge
     // under the finger to be dragged and connected again.
     _startPin = nullptr;
     _current = nullptr;
-    if (pin && start && pin != start) {
+    if (pin && start) {
         wire->SetPoint2(AlignPoint(*pin, start->Position()));
         engine::RopeChain* chain = wire->Chain();
         LastConnectedPin = pin;
@@ -149,6 +149,15 @@ PinPoint* BridgeConnector::GetNearest(engine::Vec3 p, float maxR,
         }
     }
     return best;
+}
+
+PinPoint* BridgeConnector::TargetAt(engine::Vec3 p) const {
+    PinPoint* pin = GetNearest(p, _connectRadius, kTargetOwners);
+    return pin != _startPin.Get() ? pin : nullptr;
+}
+
+PinPoint* BridgeConnector::DragTarget() const {
+    return _current && _startPin ? TargetAt(dragPoint_) : nullptr;
 }
 
 engine::Vec3 BridgeConnector::AlignPoint(const PinPoint& pin, engine::Vec3 dirPoint) const {

@@ -63,6 +63,12 @@ public:
     // (an empty list allows all); at equal distance the earlier in the level's list.
     PinPoint* GetNearest(engine::Vec3 p, float maxR,
                          std::span<const PinOwnerType> allowedTypes) const;
+    // The pin a release at the trace-plane point `p` connects to: the nearest pin in reach the
+    // hero does not own, never the drag's own start pin; none when there is none.
+    PinPoint* TargetAt(engine::Vec3 p) const;
+    // While a drag is under way, the pin a release would connect to now (at the point of this
+    // frame's hold step); none otherwise.
+    PinPoint* DragTarget() const;
     // The point on the rim of `pin` facing `dirPoint`, at trace height.
     engine::Vec3 AlignPoint(const PinPoint& pin, engine::Vec3 dirPoint) const;
     // `point` at trace height.
@@ -93,6 +99,7 @@ private:
     engine::Handle<Wire> _current;
     engine::Plane _plane;
     engine::Handle<PinPoint> _startPin;
+    engine::Vec3 dragPoint_; // the traced pointer of the latest hold step
     SharedPinList _allPins;
     std::vector<engine::Handle<Wire>> _createdWires;
     bool _enabled = false;

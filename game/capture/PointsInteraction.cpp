@@ -70,10 +70,14 @@ Hero* PointsInteraction::_hero() const {
 bool PointsInteraction::IfCanWin(const PinPoint* pin2) const {
     if (!pin2)
         return false;
-    if (pin2->Type() == PinType::Enemy || pin2->Type() == PinType::EnemyAdd) {
-        const Hero* hero = _hero();
-        return hero && hero->Score > pin2->Points();
-    }
+    const Hero* hero = _hero();
+    // Without a hero no score beats a pin that fights back (the lowest score beats nothing).
+    return IfCanWin(*pin2, hero ? hero->Score : std::numeric_limits<int>::min());
+}
+
+bool PointsInteraction::IfCanWin(const PinPoint& pin, int heroScore) {
+    if (pin.Type() == PinType::Enemy || pin.Type() == PinType::EnemyAdd)
+        return heroScore > pin.Points();
     return true;
 }
 

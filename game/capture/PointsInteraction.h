@@ -21,6 +21,8 @@ public:
     // True when pin2 is captured (or was the hero's already), false when the hero lost.
     engine::Task<bool> AttackPoint(PinPoint* pin2);
     bool IfCanWin(const PinPoint* pin2) const;
+    // The decision for a hero holding `heroScore`: whether it would win against `pin` now.
+    static bool IfCanWin(const PinPoint& pin, int heroScore);
     // Moves the points at once and lets both displays count over `time`; a won pin becomes the
     // hero's current pin `time` later.
     void ChangePoints(PinPoint* pin2, bool ifCanWin, float time);

@@ -23,6 +23,7 @@
 #include "game/scene/ConsoleBuild.h"
 #include "game/scene/EditorScene.h"
 #include "game/scene/GameTuning.h"
+#include "game/scene/GuideBuild.h"
 #include "game/scene/HeroBuild.h"
 #include "game/scene/KingdomBuild.h"
 #include "game/scene/MenuInterfaceBuild.h"
@@ -108,6 +109,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildKingdom(scene, root);
     BuildFlow(scene, root, levels);
     scene::BuildMenuInterface(scene, root);
+    scene::BuildGuide(scene, root);
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.
     scene::Build<SoundManagerComponent>(

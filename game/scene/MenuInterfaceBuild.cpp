@@ -24,7 +24,6 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/MusicButtons.h"
 #include "game/ui/MusicSliderInit.h"
-#include "game/ui/ShowWithLevel.h"
 #include "game/ui/SliderFollowsVolume.h"
 #include "game/ui/SoundSliderInit.h"
 
@@ -41,9 +40,6 @@ constexpr engine::Vec2 kTopRight{1.0f, 1.0f};
 constexpr engine::Vec2 kBottomLeft{0.0f, 0.0f};
 constexpr engine::Vec2 kBottomRight{1.0f, 0.0f};
 
-// The first level's hint, under the level while it is played.
-constexpr const char* kHintLevel = "Tutorial1";
-constexpr const char* kHint = "Drag from your pin to another pin:\nthe hero runs over and takes it";
 // The level's restart control: a clockwise open circle arrow.
 constexpr const char* kRestartSymbol = "↻";
 
@@ -210,15 +206,6 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     restart->Owner().AddComponent<ButtonSoftRestart>();
     // Shown only while a level is played; hidden until the first level starts.
     restart->Owner().SetActive(false);
-
-    // In the band at the bottom of a level.
-    engine::SceneObject* hint = TurningElement(frame, "TutorialHint", kCentre, {1000, 180},
-                                               {kBottom, {0, 360}}, {kBottom, {0, 140}});
-    OverWorld(AddText(*hint, kHint, 46));
-    Build<ShowWithLevel>(scene, "TutorialHintBinding", &frame, [&](ShowWithLevel& show) {
-        show._levelName = kHintLevel;
-        show._objects = {hint};
-    });
 
     Build<MenuGui>(scene, "MenuGui", &frame, [&](MenuGui& gui) {
         gui._startButton = start;
