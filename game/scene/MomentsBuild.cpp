@@ -53,7 +53,7 @@ void BuildMoments(engine::Scene& scene, engine::Transform* parent) {
     canvas->sortOrder = kMomentsSortOrder;
     engine::Transform& frame = canvasObject->GetTransform();
 
-    engine::SceneObject* view = scene.CreateObject("ResultMoment", &frame);
+    engine::SceneObject* view = scene.CreateObject("ResultMomentView", &frame);
     view->AddComponent<engine::UiRect>()->Stretch();
     auto* group = view->AddComponent<engine::GroupTransparency>();
 
@@ -69,17 +69,17 @@ void BuildMoments(engine::Scene& scene, engine::Transform* parent) {
 
     engine::SceneObject* ribbon = Element(body, "Ribbon", kTop, kCentre, {0, -10}, {990, 170});
     engine::Image* ribbonImage = AddImage(*ribbon, kGold, 40);
-    engine::Text* title = FillingText(*ribbon, "Title", "", 92);
+    engine::Text* title = FillingText(*ribbon, "ResultTitle", "", 92);
 
-    engine::Text* subtitle =
-        AddText(*Element(body, "Subtitle", kTop, kCentre, {0, -140}, {820, 70}), "", 48, kSoft);
+    engine::Text* subtitle = AddText(
+        *Element(body, "ResultSubtitle", kTop, kCentre, {0, -140}, {820, 70}), "", 48, kSoft);
 
-    engine::SceneObject* stats = Element(body, "Stats", kTop, kCentre, {0, -295}, {820, 210});
+    engine::SceneObject* stats = Element(body, "ResultStats", kTop, kCentre, {0, -295}, {820, 210});
     engine::Text* score = StatBox(stats->GetTransform(), "ScoreBox", 0.26f, "Score");
     engine::Text* crowns = StatBox(stats->GetTransform(), "CrownsBox", 0.74f, "Crowns");
 
     engine::Text* lines =
-        AddText(*Element(body, "Lines", kTop, kCentre, {0, -300}, {880, 200}), "", 48);
+        AddText(*Element(body, "ResultLines", kTop, kCentre, {0, -300}, {880, 200}), "", 48);
 
     AddText(*Element(body, "Footer", {0.5f, 0.0f}, kCentre, {0, 44}, {820, 60}), "Tap to continue",
             38, kSoft);
