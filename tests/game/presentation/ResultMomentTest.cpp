@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,7 @@
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
 #include "game/presentation/LevelResult.h"
+#include "game/sound/SoundManager.h"
 #include "tests/game/presentation/MomentWorld.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,16 @@ using Outcome = LevelResult::Outcome;
 
 std::string Shows(const engine::Handle<engine::Text>& text) {
     return text ? text->PlainText() : "(no text)";
+}
+
+// The effect is heard at once: its clip was loaded with the game.
+void ExpectPlaying(MomentWorld& world, const std::string& name) {
+    const engine::SceneObject* sound = world.scene().Find("Sound: " + name);
+    ASSERT_NE(sound, nullptr) << name << " was not played";
+    const auto* source = sound->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(source && source->clip) << name << " has no clip yet";
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->volume, SoundManager::GetSoundVolume()) << "at the effects' volume";
 }
 
 TEST(LevelResultTest, TheTextsSayWhatHappened) {
@@ -85,7 +97,7 @@ TEST(ResultMomentTest, AWinShowsTheScoreReachedAndTheCrownsTakenWithItsSound) {
     EXPECT_EQ(Shows(moment._crowns), "+1");
     EXPECT_TRUE(moment._stats->ActiveInHierarchy());
     EXPECT_FALSE(moment._lines->Owner().ActiveSelf());
-    EXPECT_NE(world.scene().Find("Sound: LevelWin"), nullptr) << "the win is heard";
+    ExpectPlaying(world, "LevelWin");
 
     world.StepSeconds(0.4);
     EXPECT_FLOAT_EQ(moment.Alpha(), 1);
@@ -98,6 +110,7 @@ TEST(ResultMomentTest, ALossSaysWhoHoldsThePinAndThatTheCarriedCrownsAreLost) {
     world.AddLevel("Tutorial1", testing::kLosingLevel);
     GameSave::SetCrowns(2);
     world.Start();
+    SoundManager::SetSoundVolume(0.5f);
     ASSERT_TRUE(world.PlayTo(StageState::Lose, 1));
 
     ResultMoment& moment = world.Moment();
@@ -108,7 +121,7 @@ TEST(ResultMomentTest, ALossSaysWhoHoldsThePinAndThatTheCarriedCrownsAreLost) {
     EXPECT_EQ(Shows(moment._lines),
               "The enemy (24) holds this pin.\nYour 2 crowns are lost.\nPress Play to try again.");
     EXPECT_FALSE(moment._stats->ActiveSelf());
-    EXPECT_NE(world.scene().Find("Sound: LevelLose"), nullptr) << "the loss is heard";
+    ExpectPlaying(world, "LevelLose");
 }
 
 TEST(ResultMomentTest, ARestartByHandShowsNothing) {
