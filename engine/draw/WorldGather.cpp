@@ -83,15 +83,14 @@ public:
         const SceneObject& object = t.Owner();
         if (!object.ActiveInHierarchy())
             return;
-        const std::size_t n = object.ComponentCount();
-        // An opacity counts for everything its object draws, whatever the order of components.
-        for (std::size_t i = 0; i < n; ++i) {
-            const Component* c = object.ComponentAt(i);
-            if (c->IsAlive() && c->Enabled() && typeid(*c) == typeid(Opacity))
-                alpha *= Clamp01(static_cast<const Opacity*>(c)->alpha);
-        }
+        // An opacity counts for everything its object draws, whatever the order of components;
+        // found in the short list of live ones, not by a look at every component.
+        for (const Handle<Opacity>& live : Opacity::Live())
+            if (const Opacity* o = live.Get(); o && &o->Owner() == &object)
+                alpha *= Clamp01(o->alpha);
         if (!(alpha > 0))
             return; // nothing of this subtree shows
+        const std::size_t n = object.ComponentCount();
         const Mat4 world = parent * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
         for (std::size_t i = 0; i < n; ++i) {
             const Component* c = object.ComponentAt(i);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +14,24 @@ namespace engine {
 class Opacity : public Component {
 public:
     float alpha = 1;
+
+    // The enabled opacities on active objects of every scene, so the drawing walk looks for
+    // them only while there are some. Handles: a scene torn down without hooks leaves none
+    // dangling.
+    static const std::vector<Handle<Opacity>>& Live() { return Registry(); }
+
+protected:
+    void OnEnabled() override { Registry().emplace_back(this); }
+    void OnDisabled() override {
+        std::erase_if(Registry(),
+                      [this](const Handle<Opacity>& h) { return !h || h.Get() == this; });
+    }
+
+private:
+    static std::vector<Handle<Opacity>>& Registry() {
+        static std::vector<Handle<Opacity>> registry;
+        return registry;
+    }
 };
 
 } // namespace engine
