@@ -70,7 +70,6 @@ long long ResultMoment::Frame() const {
 }
 
 void ResultMoment::OnLevelLoaded(const SharedPinList& pins) {
-    pins_ = pins;
     crowned_.clear();
     if (!pins)
         return;

@@ -89,7 +89,6 @@ private:
     StageState stage_ = StageState::Pause;
     int score_ = 0;
     int crownsCarried_ = 0;
-    SharedPinList pins_;
     PinList crowned_;       // pins of the level that carried a crown when it was made
     long long lostAt_ = -1; // the frame the stage went from play to Lose
 };
