@@ -45,6 +45,8 @@ void DrawList::Clear() {
     hasCamera = false;
     for (auto& batch : meshes)
         batch.clear();
+    for (auto& batch : fadedMeshes)
+        batch.clear();
     shadows.Clear();
     labels.Clear();
     for (int i = 0; i < layerCount; ++i)
@@ -55,6 +57,8 @@ void DrawList::Clear() {
 int DrawList::MeshInstanceCount() const {
     int n = 0;
     for (const auto& batch : meshes)
+        n += static_cast<int>(batch.size());
+    for (const auto& batch : fadedMeshes)
         n += static_cast<int>(batch.size());
     return n;
 }

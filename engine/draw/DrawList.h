@@ -79,6 +79,8 @@ struct DrawList {
     float fogStart = 0, fogEnd = 0;
 
     std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;
+    // Solids under an Opacity below 1, their alpha in colour[3]: blended over the rest.
+    std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> fadedMeshes;
     SpriteBatch shadows; // on the ground, blended over it
     SpriteBatch labels;  // world texts, drawn over the world
     std::vector<InterfaceLayer> layers;

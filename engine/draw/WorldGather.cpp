@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Opacity.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -78,12 +79,20 @@ public:
         groundHeight_ = s->groundHeight;
     }
 
-    void Visit(const Transform& t, const Mat4& parent) {
+    void Visit(const Transform& t, const Mat4& parent, float alpha) {
         const SceneObject& object = t.Owner();
         if (!object.ActiveInHierarchy())
             return;
+        // An opacity counts for everything its object draws, whatever the order of components;
+        // found in the short list of live ones, not by a look at every component.
+        for (const Handle<Opacity>& live : Opacity::Live())
+            if (const Opacity* o = live.Get(); o && &o->Owner() == &object)
+                alpha *= Clamp01(o->alpha);
+        if (!(alpha > 0))
+            return; // nothing of this subtree shows
+        const std::size_t n = object.ComponentCount();
         const Mat4 world = parent * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-        for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const Component* c = object.ComponentAt(i);
             if (!c->IsAlive())
                 continue;
@@ -95,23 +104,32 @@ public:
             if (!c->Enabled())
                 continue;
             if (type == typeid(MeshRenderer))
-                Mesh(static_cast<const MeshRenderer&>(*c), world);
+                Mesh(static_cast<const MeshRenderer&>(*c), world, alpha);
             else if (type == typeid(ParticleEmitter))
                 Particles(static_cast<const ParticleEmitter&>(*c));
             else if (type == typeid(BlobShadow))
-                Shadow(static_cast<const BlobShadow&>(*c), world);
+                Shadow(static_cast<const BlobShadow&>(*c), world, alpha);
             else if (type == typeid(Text))
-                Label(static_cast<const Text&>(*c), world);
+                Label(static_cast<const Text&>(*c), world, alpha);
         }
         for (const Transform* child : t.Children())
-            Visit(*child, world);
+            Visit(*child, world, alpha);
     }
 
 private:
-    void Mesh(const MeshRenderer& mesh, const Mat4& world) {
-        auto& batch = list_.meshes[static_cast<std::size_t>(mesh.shape)];
+    void Mesh(const MeshRenderer& mesh, const Mat4& world, float alpha) {
+        const auto shape = static_cast<std::size_t>(mesh.shape);
+        Color color = mesh.GetColor();
+        if (alpha < 1) {
+            color.a *= alpha;
+            auto& batch = list_.fadedMeshes[shape];
+            batch.emplace_back();
+            Store(batch.back(), world, color);
+            return;
+        }
+        auto& batch = list_.meshes[shape];
         batch.emplace_back();
-        Store(batch.back(), world, mesh.GetColor());
+        Store(batch.back(), world, color);
     }
 
     void Particles(const ParticleEmitter& emitter) {
@@ -127,13 +145,13 @@ private:
         }
     }
 
-    void Shadow(const BlobShadow& shadow, const Mat4& world) {
+    void Shadow(const BlobShadow& shadow, const Mat4& world, float alpha) {
         const Vec3 at = Translation(world);
         const float height = at.y - groundHeight_;
         if (height < -0.5f || !(shadow.fadeHeight > 0))
             return; // under the ground: nothing to cast on
         const float fade = 1 - Clamp01(height / shadow.fadeHeight);
-        const float strength = Clamp01(shadow.strength) * fade;
+        const float strength = Clamp01(shadow.strength) * fade * alpha;
         const float r = shadow.radius * std::max(ColumnLength(world, 0), ColumnLength(world, 2)) *
                         (1 + 0.3f * (1 - fade));
         if (!(strength > 0.01f) || !(r > 0))
@@ -144,7 +162,7 @@ private:
                            Color{0, 0, 0, strength}, SpriteMode::Blob);
     }
 
-    void Label(const Text& text, const Mat4& world) {
+    void Label(const Text& text, const Mat4& world, float alpha) {
         if (!atlas_ || text.GetText().empty())
             return;
         const float scale = ColumnLength(world, 1) * kWorldFontScale;
@@ -159,10 +177,12 @@ private:
         for (const GlyphQuad& q : quads_) {
             const float shear = q.italicShear * (q.max.y - q.min.y);
             auto at = [&](float x, float y) { return origin + right * x + up * y; };
+            Color color = q.color;
+            color.a *= alpha;
             // Outlined: numbers read over grass, planks and figures alike.
             list_.labels.Quad(at(q.min.x, q.min.y), at(q.max.x, q.min.y),
                               at(q.max.x + shear, q.max.y), at(q.min.x + shear, q.max.y),
-                              {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, q.color,
+                              {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, color,
                               SpriteMode::Outlined);
         }
     }
@@ -190,7 +210,7 @@ void GatherWorld(const Scene& scene, const Camera* camera, const GlyphAtlas* atl
     WorldWalk walk(atlas, list);
     walk.Settings(scene);
     for (const Transform* root : scene.Roots())
-        walk.Visit(*root, Mat4::Identity());
+        walk.Visit(*root, Mat4::Identity(), 1.0f);
 }
 
 } // namespace engine

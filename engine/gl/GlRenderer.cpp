@@ -82,7 +82,7 @@ struct MeshBuffers {
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1,
-          ambientGround = -1, camera = -1, fogColor = -1, fog = -1;
+          ambientGround = -1, camera = -1, fogColor = -1, fog = -1, opaque = -1;
 };
 
 struct SpriteProgram {
@@ -139,6 +139,7 @@ struct GlRenderer::Impl {
         mesh.camera = glGetUniformLocation(mesh.id, "uCamera");
         mesh.fogColor = glGetUniformLocation(mesh.id, "uFogColor");
         mesh.fog = glGetUniformLocation(mesh.id, "uFog");
+        mesh.opaque = glGetUniformLocation(mesh.id, "uOpaque");
         sprite.viewProjection = glGetUniformLocation(sprite.id, "uViewProjection");
         sprite.atlas = glGetUniformLocation(sprite.id, "uAtlas");
         sprite.rimColor = glGetUniformLocation(sprite.id, "uRimColor");
@@ -272,9 +273,12 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    void DrawMeshes(RenderStats& stats) {
+    // One instanced draw call per shape of `batches`; `opaque` writes an alpha of 1, otherwise
+    // each instance's own alpha, for blending.
+    void DrawMeshes(const std::array<std::vector<MeshInstance>, kPrimitiveShapeCount>& batches,
+                    bool opaque, RenderStats& stats) {
         staging.clear();
-        for (const auto& batch : list.meshes)
+        for (const auto& batch : batches)
             staging.insert(staging.end(), batch.begin(), batch.end());
         if (staging.empty())
             return;
@@ -298,10 +302,11 @@ struct GlRenderer::Impl {
                     list.cameraPosition.z);
         SetColor3(mesh.fogColor, list.skyHorizon);
         glUniform2f(mesh.fog, list.fogStart, list.fogEnd);
+        glUniform1f(mesh.opaque, opaque ? 1.0f : 0.0f);
 
         std::size_t first = 0;
-        for (std::size_t s = 0; s < list.meshes.size(); ++s) {
-            const std::size_t count = list.meshes[s].size();
+        for (std::size_t s = 0; s < batches.size(); ++s) {
+            const std::size_t count = batches[s].size();
             if (count == 0)
                 continue;
             const MeshBuffers& shape = shapes[s];
@@ -324,6 +329,21 @@ struct GlRenderer::Impl {
             first += count;
         }
         glDisable(GL_CULL_FACE);
+    }
+
+    // Faded solids over the opaque ones: their depth first, so only the nearest surface of a
+    // fading figure shows and its limbs do not show through its body, then blended.
+    void DrawFadedMeshes(RenderStats& stats) {
+        bool any = false;
+        for (const auto& batch : list.fadedMeshes)
+            any = any || !batch.empty();
+        if (!any)
+            return;
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        DrawMeshes(list.fadedMeshes, true, stats);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_BLEND);
+        DrawMeshes(list.fadedMeshes, false, stats);
     }
 
     // A gradient over the whole screen, the sky behind everything.
@@ -380,7 +400,8 @@ void GlRenderer::Step(Scene& scene, const Clock&) {
         // screen: outward faces turn clockwise.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        r.DrawMeshes(stats);
+        r.DrawMeshes(list.meshes, true, stats);
+        r.DrawFadedMeshes(stats);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         const Mat4 viewProjection = list.projection * list.view;

@@ -5,7 +5,7 @@ namespace engine::gl {
 // GLSL ES 3.00, so the same text compiles on OpenGL ES 3.0 and WebGL 2.
 
 // Instanced solids: a directional light over a soft sky-and-ground ambient, faded into the
-// horizon with distance.
+// horizon with distance; opaque, or with the instance's alpha for the faded ones.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -45,6 +45,7 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform float uOpaque;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -52,7 +53,7 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 color = vColor.rgb * (ambient + uLightColor * diffuse);
     float fog = clamp((distance(vWorld, uCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog * fog), 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * fog), mix(vColor.a, 1.0, uOpaque));
 }
 )";
 

@@ -27,6 +27,7 @@
 #include "game/scene/HeroBuild.h"
 #include "game/scene/KingdomBuild.h"
 #include "game/scene/MenuInterfaceBuild.h"
+#include "game/scene/MomentsBuild.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
 #include "game/scene/ScreenTemplates.h"
@@ -110,6 +111,7 @@ void BuildGame(engine::Scene& scene) {
     BuildFlow(scene, root, levels);
     scene::BuildMenuInterface(scene, root);
     scene::BuildGuide(scene, root);
+    scene::BuildMoments(scene, root);
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.
     scene::Build<SoundManagerComponent>(
@@ -127,6 +129,10 @@ void RegisterSoundSettings() {
     settings->SoundAudioMixerGroup = engine::MixerGroup::Make("Sounds");
     if (auto tap = engine::AudioClips::Load("Sounds/Sounds/Tap"))
         settings->PreloadedLoadedClips.push_back(std::move(tap));
+    // The level's end sounds with its moment, not a load later.
+    for (const char* name : {"Sounds/Sounds/LevelWin", "Sounds/Sounds/LevelLose"})
+        if (auto clip = engine::AudioClips::Load(name))
+            settings->PreloadedLoadedClips.push_back(std::move(clip));
     engine::Resources::RegisterSettings<SoundManagerSettings>("SoundManagerSettings",
                                                               std::move(settings));
 }

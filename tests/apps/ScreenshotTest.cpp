@@ -19,10 +19,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/capture/AttackAnimationEnemy.h"
 #include "game/core/GameController.h"
 #include "game/core/Stage.h"
+#include "game/hero/Character.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/PinPoint.h"
+#include "game/meta/MenuPinController.h"
+#include "game/presentation/FallenFade.h"
+#include "game/presentation/ResultMoment.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/Palette.h"
 #include "game/sound/SoundManager.h"
@@ -185,7 +190,7 @@ void WritePrefs(const fs::path& folder, const std::string& ints) {
 // The game as `pinbridge --screenshot` runs it, in this process and without drawing.
 class Replay {
 public:
-    Replay(const fs::path& data, std::optional<int> autoplay) {
+    Replay(const fs::path& data, std::optional<int> autoplay, int blunder = 0) {
         engine::DataFolder::Set(data);
         engine::KeyValueStore::OpenGlobal(data);
         engine::Resources::SetContentRoot(PB_SOURCE_CONTENT_DIR);
@@ -198,6 +203,7 @@ public:
         if (autoplay) {
             game::AutoPlayer::Settings settings;
             settings.runs = *autoplay;
+            settings.blunder = blunder;
             player_ = std::make_unique<game::AutoPlayer>(*runtime_, settings, printed_);
         }
     }
@@ -247,6 +253,7 @@ protected:
     Picture Shoot(long long frames, const std::vector<std::string>& extra,
                   const std::string& ints = "") {
         const fs::path data = folder_ / "app-data";
+        fs::remove_all(data); // every shot starts from the same fresh saved values
         fs::create_directories(data);
         if (!ints.empty())
             WritePrefs(data, ints);
@@ -443,6 +450,122 @@ TEST_F(ScreenshotTest, TheKingdomShowsItsPin) {
     ASSERT_FALSE(picture.rgba.empty());
     EXPECT_LT(picture.LargestShare(), 0.9) << "the picture is (nearly) one colour";
     ExpectPinColour(picture, *pin, SceneColours(replay.scene()));
+}
+
+// The share of a grid of points over the element's rectangle (inset from its edges) that show
+// `colour` in the picture.
+double ShareShowing(const Picture& picture, const engine::SceneObject& element,
+                    engine::Color colour, const std::vector<engine::Color>& others,
+                    std::vector<float> columns, std::string& seen) {
+    const engine::Rect r = element.GetComponent<engine::UiRect>()->ScreenRect();
+    seen = "at (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
+           std::to_string(r.width) + " x " + std::to_string(r.height) + "): ";
+    int matching = 0, samples = 0;
+    for (float u : columns)
+        for (float v : {0.25f, 0.5f, 0.75f}) {
+            ++samples;
+            std::optional<Rgb> pixel = picture.AtScreen(r.x + r.width * u, r.y + r.height * v);
+            const bool like = pixel && LooksLike(*pixel, colour, others);
+            matching += like;
+            if (!like && seen.size() < 200)
+                seen += (pixel ? Describe(*pixel) : "off screen") + " ";
+        }
+    return static_cast<double>(matching) / samples;
+}
+
+// A level's end as the player sees it: the ribbon in the outcome's colour at both ends, the
+// title in white across its middle.
+void ExpectResultOnScreen(const Picture& picture, const game::ResultMoment& moment,
+                          const std::vector<engine::Color>& colours) {
+    ASSERT_TRUE(moment._ribbon && moment._title);
+    const engine::SceneObject& ribbon = moment._ribbon->Owner();
+    std::string seen;
+    EXPECT_GE(ShareShowing(picture, ribbon, moment._ribbon->color, colours, {0.03f, 0.97f}, seen),
+              0.8)
+        << "no ribbon in the outcome's colour " << seen;
+    std::vector<float> middle;
+    for (int i = 3; i <= 17; ++i)
+        middle.push_back(static_cast<float>(i) / 20);
+    EXPECT_GE(ShareShowing(picture, ribbon, engine::Color::White(), colours, middle, seen), 0.1)
+        << "no title over the ribbon " << seen;
+}
+
+// Where a figure's parts are, in the world.
+std::vector<engine::Vec3> PartPoints(const engine::Transform& figure) {
+    std::vector<engine::Vec3> points;
+    if (figure.Owner().GetComponent<engine::MeshRenderer>())
+        points.push_back(figure.Position());
+    for (const engine::Transform* child : figure.Children()) {
+        const std::vector<engine::Vec3> more = PartPoints(*child);
+        points.insert(points.end(), more.begin(), more.end());
+    }
+    return points;
+}
+
+// How many of the figure's parts show a guard's colours in the picture.
+int GuardPartsShown(const Picture& picture, const game::Character& guard,
+                    const std::vector<engine::Color>& others, int& onScreen) {
+    using game::scene::Palette;
+    int shown = 0;
+    onScreen = 0;
+    for (const engine::Vec3& world : PartPoints(guard.GetTransform())) {
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+        std::optional<Rgb> pixel = picture.AtScreen(s.x, s.y);
+        if (!pixel || s.z <= 0)
+            continue;
+        ++onScreen;
+        shown += LooksLike(*pixel, Palette::GuardBody()->GetColor(), others) ||
+                 LooksLike(*pixel, Palette::GuardLimbs()->GetColor(), others);
+    }
+    return shown;
+}
+
+TEST_F(ScreenshotTest, ALevelsEndSaysSoAndTheFallenFadeFromView) {
+    // The first tutorial won, the second lost on purpose, the player going on after both.
+    const std::vector<std::string> play{"--autoplay", "3", "--blunder", "2"};
+    Replay replay(ReplayData(), 3, 2);
+    const auto ended = [](game::StageState end) {
+        return [end] {
+            const game::Stage* stage = game::Stage::Instance.Get();
+            return stage && stage->State() == end;
+        };
+    };
+    const auto* moment = replay.scene().FindComponent<game::ResultMoment>();
+    const auto* fade = replay.scene().FindComponent<game::FallenFade>();
+    ASSERT_TRUE(moment && fade);
+
+    ASSERT_TRUE(replay.RunUntil(ended(game::StageState::Win), 3000)) << "the first level not won";
+    const long long won = replay.Frames(); // the frame that wrote "Win"
+    const game::PinPoint* last = game::MenuPinController::Instance->Pin();
+    const auto* fight = dynamic_cast<game::AttackAnimationEnemy*>(last->AttackAnimation());
+    ASSERT_TRUE(fight && fight->_enemy) << "the first tutorial ends on its enemy";
+    const game::Character& guard = *fight->_enemy;
+    const std::vector<engine::Color> colours = SceneColours(replay.scene());
+    int onScreen = 0;
+    Picture picture = Shoot(won, play);
+    EXPECT_GE(GuardPartsShown(picture, guard, colours, onScreen), 3) << "the guard lies in view";
+
+    const long long shortly = won + 24; // 0.4 s
+    replay.Run(shortly);
+    ASSERT_TRUE(moment->Shown());
+    EXPECT_EQ(moment->Shown()->outcome, game::LevelResult::Outcome::Won);
+    picture = Shoot(shortly, play);
+    ExpectResultOnScreen(picture, *moment, colours);
+
+    // Faded out within a few seconds, still where the camera shows it.
+    ASSERT_TRUE(replay.RunUntil([&] { return fade->AlphaOf(guard) == 0; }, won + 240));
+    const long long later = replay.Frames();
+    EXPECT_LE(later - won, 180) << "more than 3 s";
+    picture = Shoot(later, play);
+    EXPECT_EQ(GuardPartsShown(picture, guard, colours, onScreen), 0) << "faded from view";
+    EXPECT_GE(onScreen, 3) << "where it lies is still in view";
+
+    ASSERT_TRUE(replay.RunUntil(ended(game::StageState::Lose), 6000)) << "the second not lost";
+    const long long lost = replay.Frames() + 24;
+    replay.Run(lost);
+    ASSERT_TRUE(moment->Shown());
+    EXPECT_EQ(moment->Shown()->outcome, game::LevelResult::Outcome::Lost);
+    ExpectResultOnScreen(Shoot(lost, play), *moment, colours);
 }
 
 TEST_F(ScreenshotTest, AnUnwritableFileIsRefusedWithItsReason) {

@@ -6,6 +6,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Opacity.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -121,6 +122,44 @@ TEST_F(WorldGatherTest, ShadowsLieOnTheGroundAndFadeWithHeight) {
 
     o->GetTransform().SetLocalPosition({2, 10, 3});
     EXPECT_EQ(Gather().shadows.QuadCount(), 0);
+}
+
+// An opacity fades its whole subtree, nested ones multiply, whatever the order of the object's
+// components; the faded solids are kept apart for blending, and at 0 nothing of it is drawn.
+TEST_F(WorldGatherTest, AnOpacityFadesItsSubtreeAndAtZeroDrawsNothing) {
+    SceneObject* figure = scene().CreateObject("Figure");
+    figure->AddComponent<BlobShadow>(); // before the opacity on purpose
+    auto* opacity = figure->AddComponent<Opacity>();
+    Mesh("Body", PrimitiveShape::Capsule, &figure->GetTransform())
+        ->SetMaterial(Material::Make("Blue", {0, 0, 1, 1}));
+    Mesh("Arm", PrimitiveShape::Cube, &figure->GetTransform())
+        ->Owner()
+        .AddComponent<Opacity>()
+        ->alpha = 0.5f;
+    Mesh("Ground", PrimitiveShape::Quad);
+
+    DrawList list = Gather();
+    EXPECT_EQ(list.MeshInstanceCount(), 3);
+    EXPECT_EQ(list.meshes[static_cast<int>(PrimitiveShape::Capsule)].size(), 1u);
+    const std::uint32_t shadow = list.shadows.Vertices().at(0).color >> 24;
+
+    opacity->alpha = 0.4f;
+    list = Gather();
+    EXPECT_EQ(list.meshes[static_cast<int>(PrimitiveShape::Capsule)].size(), 0u);
+    ASSERT_EQ(list.fadedMeshes[static_cast<int>(PrimitiveShape::Capsule)].size(), 1u);
+    EXPECT_FLOAT_EQ(list.fadedMeshes[static_cast<int>(PrimitiveShape::Capsule)][0].color[3], 0.4f);
+    ASSERT_EQ(list.fadedMeshes[static_cast<int>(PrimitiveShape::Cube)].size(), 1u);
+    EXPECT_FLOAT_EQ(list.fadedMeshes[static_cast<int>(PrimitiveShape::Cube)][0].color[3], 0.2f);
+    EXPECT_EQ(list.meshes[static_cast<int>(PrimitiveShape::Quad)].size(), 1u); // not under it
+    EXPECT_LT(list.shadows.Vertices().at(0).color >> 24, shadow);
+
+    opacity->alpha = 0;
+    list = Gather();
+    EXPECT_EQ(list.MeshInstanceCount(), 1);
+    EXPECT_EQ(list.shadows.QuadCount(), 0);
+
+    opacity->SetEnabled(false); // switched off, it fades nothing
+    EXPECT_EQ(Gather().MeshInstanceCount(), 3);
 }
 
 TEST_F(WorldGatherTest, NothingOfTheWorldWithoutACamera) {
