@@ -19,6 +19,7 @@
 #include "game/meta/KingdomGui.h"
 #include "game/meta/MenuGui.h"
 #include "game/meta/ProgressBar.h"
+#include "game/presentation/ReservedArea.h"
 #include "game/scene/InterfaceBuild.h"
 #include "game/scene/SceneBuild.h"
 #include "game/scene/ScorePopupTemplate.h"
@@ -142,6 +143,7 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     engine::Text* caption = AddText(
         *Element(levelName->GetTransform(), "LevelCaption", kTop, kCentre, {0, -140}, {800, 90}),
         "", 64);
+    caption->Owner().AddComponent<ReservedArea>();
     Build<LevelName>(scene, "LevelName", &levelName->GetTransform(),
                      [&](LevelName& name) { name._text = caption; });
 
@@ -164,12 +166,14 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
     engine::Button* restart =
         TextButton(frame, "RestartButton", {1.0f, 1.0f}, {-110, -140}, {150, 150}, "R");
     restart->Owner().AddComponent<ButtonSoftRestart>();
+    restart->Owner().AddComponent<ReservedArea>();
     // Shown only while a level is played; hidden until the first level starts.
     restart->Owner().SetActive(false);
 
     engine::SceneObject* hint =
         Element(frame, "TutorialHint", {0.5f, 0.0f}, kCentre, {0, 360}, {1000, 180});
     AddText(*hint, kHint, 46);
+    hint->AddComponent<ReservedArea>();
     Build<ShowWithLevel>(scene, "TutorialHintBinding", &frame, [&](ShowWithLevel& show) {
         show._levelName = kHintLevel;
         show._objects = {hint};

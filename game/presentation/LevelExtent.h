@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+#include <vector>
+
+namespace game {
+
+class Hero;
+class LevelLoader;
+
+// The world points that must stay in view for a level to read: every pin's body, what stands
+// on it and its label, and the hero standing on each pin with its score over its head (lifted
+// over the pin's label, as during a fight). Labels face a camera turned by `cameraRotation`.
+class LevelExtent {
+public:
+    LevelExtent() = delete;
+
+    // World units between two labels, or a label and a figure, stacked one over the other.
+    static constexpr float LabelGap = 0.08f;
+    // Half the width of a standing figure, at its scale.
+    static constexpr float FigureHalfWidth = 0.32f;
+
+    // Labels only from pin centres, as the old framing kept: for showing that it cuts labels.
+    enum class Keep { Everything, PinCentres };
+
+    static std::vector<engine::Vec3> Points(const LevelLoader& loader, const Hero* hero,
+                                            engine::Quat cameraRotation,
+                                            Keep keep = Keep::Everything);
+    // The most digits the hero's score can reach on this level (all points taken, every
+    // multiplier applied), for the room its label needs.
+    static int MostScoreDigits(const LevelLoader& loader, int heroScore);
+};
+
+} // namespace game
