@@ -13,11 +13,9 @@ namespace game {
 
 namespace {
 
-// Per em: the widest glyph's advance, what the first and last glyph's rims add, and half the
-// height of a line's glyphs with their rims.
+// Per em: the widest glyph's advance, and what the first and last glyph's rims add.
 constexpr float kAdvance = 0.66f;
 constexpr float kEnds = 0.34f;
-constexpr float kHalfHeight = 0.62f;
 
 } // namespace
 
@@ -25,7 +23,7 @@ LabelBox LabelBox::Of(std::string_view text, float emHeight) {
     if (text.empty() || !(emHeight > 0))
         return {};
     return {0.5f * emHeight * (kAdvance * static_cast<float>(text.size()) + kEnds),
-            emHeight * kHalfHeight};
+            emHeight * HalfHeightEms};
 }
 
 LabelBox LabelBox::Of(const engine::Text& text) {

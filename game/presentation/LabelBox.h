@@ -18,6 +18,9 @@ struct LabelBox {
     float halfWidth = 0;  // world units along the camera's right
     float halfHeight = 0; // world units along the camera's up
 
+    // Half a box's height, in ems.
+    static constexpr float HalfHeightEms = 0.62f;
+
     static LabelBox Of(std::string_view text, float emHeight);
     // The box of `text`'s label at its current size; empty for an empty or inactive label.
     static LabelBox Of(const engine::Text& text);

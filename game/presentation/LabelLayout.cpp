@@ -112,7 +112,7 @@ void LabelLayout::OnDraw() {
         return;
 
     auto gapOf = [&](const Entry& e) {
-        return (e.screen.y1 - e.screen.y0) / 1.24f * _gap; // a label box is 1.24 ems high
+        return (e.screen.y1 - e.screen.y0) / (2 * LabelBox::HalfHeightEms) * _gap;
     };
     // The nearest pins keep their labels where they are; farther ones give way upward.
     std::sort(pins.begin(), pins.end(),

@@ -19,7 +19,7 @@ struct LensFit {
 
     struct Limits {
         float minFov = 30.0f;
-        float maxFov = 110.0f;
+        float maxFov = 125.0f;
         float nearClip = 0.3f;
     };
 

@@ -32,9 +32,12 @@ float ColumnLength(const engine::Mat4& m, int column) {
     return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
 }
 
-void AddBox(std::vector<engine::Vec3>& out, const engine::Mat4& world) {
+// The corners of a unit primitive's box; a capsule's round ends reach one unit out.
+void AddBox(std::vector<engine::Vec3>& out, const engine::Mat4& world,
+            engine::PrimitiveShape shape) {
+    const float ends = shape == engine::PrimitiveShape::Capsule ? 1.0f : 0.5f;
     for (float x : {-0.5f, 0.5f})
-        for (float y : {-0.5f, 0.5f})
+        for (float y : {-ends, ends})
             for (float z : {-0.5f, 0.5f})
                 out.push_back(world.TransformPoint({x, y, z}));
 }
@@ -62,7 +65,7 @@ void Walk(const engine::Transform& t, const engine::Mat4& world, engine::Vec3 ri
         if (const auto* mesh = object.GetComponent<engine::MeshRenderer>();
             mesh && mesh->Enabled()) {
             const std::size_t before = out.size();
-            AddBox(out, m);
+            AddBox(out, m, mesh->shape);
             for (std::size_t i = before; i < out.size(); ++i)
                 shape.top = std::max(shape.top, out[i].y);
         }
@@ -137,26 +140,30 @@ std::vector<engine::Vec3> LevelExtent::Points(const LevelLoader& loader, const H
         Walk(t, engine::Mat4::TRS(at, t.Rotation(), {1, 1, 1}), right, up, out, shape);
         if (!hero)
             continue;
-        // The hero on this pin: its figure, then the labels stacked as a fight stacks them.
-        const engine::Vec3 feet{at.x, at.y + heroFeet, at.z};
-        const engine::Vec3 head = feet + engine::Vec3{0, heroHeight, 0};
-        for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f}) {
-                const engine::Vec3 side{sx * FigureHalfWidth, 0, sz * FigureHalfWidth};
-                out.push_back(feet + side);
-                out.push_back(head + side);
+        // The hero on this pin, wherever on it it stands: its figure, then the labels stacked
+        // as a fight stacks them.
+        for (float dx : {-HeroReach, 0.0f, HeroReach})
+            for (float dz : {-HeroReach, HeroReach}) {
+                const engine::Vec3 feet{at.x + dx, at.y + heroFeet, at.z + dz};
+                const engine::Vec3 head = feet + engine::Vec3{0, heroHeight, 0};
+                for (float sx : {-FigureHalfWidth, FigureHalfWidth}) {
+                    out.push_back(feet + engine::Vec3{sx, 0, 0});
+                    out.push_back(head + engine::Vec3{sx, 0, 0});
+                }
+                float top = std::max(shape.top, head.y);
+                if (!shape.label.Empty()) {
+                    const float gap = GapEms * shape.label.halfHeight / LabelBox::HalfHeightEms;
+                    const float labelCentre =
+                        std::max(shape.labelCentre, head.y + gap + shape.label.halfHeight);
+                    AddLabel(out, {at.x, labelCentre, at.z}, shape.label, right, up);
+                    top = std::max(top, labelCentre + shape.label.halfHeight);
+                }
+                const float heroGap = GapEms * heroLabel.halfHeight / LabelBox::HalfHeightEms;
+                const float heroCentre =
+                    std::max(feet.y + heroLabelLift, top + heroGap + heroLabel.halfHeight);
+                AddLabel(out, {feet.x, feet.y + heroLabelLift, feet.z}, heroLabel, right, up);
+                AddLabel(out, {feet.x, heroCentre, feet.z}, heroLabel, right, up);
             }
-        float top = std::max(shape.top, head.y);
-        if (!shape.label.Empty()) {
-            const float labelCentre =
-                std::max(shape.labelCentre, head.y + LabelGap + shape.label.halfHeight);
-            AddLabel(out, {at.x, labelCentre, at.z}, shape.label, right, up);
-            top = std::max(top, labelCentre + shape.label.halfHeight);
-        }
-        const float heroCentre =
-            std::max(feet.y + heroLabelLift, top + LabelGap + heroLabel.halfHeight);
-        AddLabel(out, {at.x, feet.y + heroLabelLift, at.z}, heroLabel, right, up);
-        AddLabel(out, {at.x, heroCentre, at.z}, heroLabel, right, up);
     }
     return out;
 }

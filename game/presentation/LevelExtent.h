@@ -17,8 +17,11 @@ class LevelExtent {
 public:
     LevelExtent() = delete;
 
-    // World units between two labels, or a label and a figure, stacked one over the other.
-    static constexpr float LabelGap = 0.08f;
+    // Room between two labels, or a label and a figure, stacked one over the other, in ems of
+    // the upper label: a little more than the label layout keeps, so its stacks fit.
+    static constexpr float GapEms = 0.4f;
+    // How far from a pin's centre the hero may stand on it or attack from it.
+    static constexpr float HeroReach = 0.6f;
     // Half the width of a standing figure, at its scale.
     static constexpr float FigureHalfWidth = 0.32f;
 
