@@ -2,8 +2,10 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/draw/WorldGather.h"
+#include "engine/math/MathUtil.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -38,21 +40,16 @@ LabelBox LabelBox::Of(const engine::Text& text) {
 ScreenBox ScreenBox::Of(const engine::Camera& camera, engine::Vec3 centre, LabelBox box) {
     if (box.Empty())
         return {};
-    const engine::Transform& eye = camera.GetTransform();
-    const engine::Vec3 right = eye.Right() * box.halfWidth;
-    const engine::Vec3 up = eye.Up() * box.halfHeight;
-    ScreenBox out{1e30f, 1e30f, -1e30f, -1e30f, true};
-    for (engine::Vec3 corner :
-         {centre - right - up, centre + right - up, centre + right + up, centre - right + up}) {
-        const engine::Vec3 s = camera.WorldToScreenPoint(corner);
-        if (!(s.z > camera.nearClip))
-            return {};
-        out.x0 = std::min(out.x0, s.x);
-        out.y0 = std::min(out.y0, s.y);
-        out.x1 = std::max(out.x1, s.x);
-        out.y1 = std::max(out.y1, s.y);
-    }
-    return out;
+    // The label faces the camera, so its box stays a box on screen: its centre's pixel, and
+    // pixels per world unit at its depth (the same across and up).
+    const engine::Vec3 at = camera.WorldToScreenPoint(centre);
+    if (!(at.z > camera.nearClip))
+        return {};
+    const float halfHeight = std::tan(camera.VerticalFieldOfView() * 0.5f * engine::kDegToRad);
+    const float perUnit = static_cast<float>(engine::Screen::Height()) / (2 * at.z * halfHeight);
+    const float w = box.halfWidth * perUnit;
+    const float h = box.halfHeight * perUnit;
+    return {at.x - w, at.y - h, at.x + w, at.y + h, true};
 }
 
 } // namespace game

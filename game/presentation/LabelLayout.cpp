@@ -29,9 +29,10 @@ struct Entry {
     bool lifted = false;
 };
 
-// Raises `e` along world up until its bottom edge is `gap` pixels over `top`.
+// Raises `e` along world up until its bottom edge is clearly `gap` pixels over `top` (a pixel
+// more, so the next test does not find it touching again by a rounding error).
 void LiftOver(const engine::Camera& camera, Entry& e, float top, float gap) {
-    const float below = top + gap - e.screen.y0;
+    const float below = top + gap + 1.0f - e.screen.y0;
     if (!(below > 0))
         return;
     const float perUnit = camera.WorldToScreenPoint(e.centre + engine::Vec3{0, 1, 0}).y -

@@ -1,5 +1,6 @@
 #include "game/presentation/SafeArea.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -65,8 +66,9 @@ engine::Rect BestCut(engine::Rect area, std::span<const engine::Rect> cuts) {
 
 std::vector<engine::Rect> SafeArea::ReservedRects(const engine::Scene& scene) {
     std::vector<engine::Rect> rects;
-    for (const ReservedArea* area : scene.FindComponents<ReservedArea>()) {
-        if (!area->IsActiveAndEnabled())
+    for (const engine::Handle<ReservedArea>& handle : ReservedArea::All()) {
+        const ReservedArea* area = handle.Get();
+        if (!area || &area->GetScene() != &scene || !area->IsActiveAndEnabled())
             continue;
         if (const auto* rect = area->Owner().GetComponent<engine::UiRect>()) {
             engine::Rect r = rect->ScreenRect();
