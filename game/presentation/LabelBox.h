@@ -1,13 +1,10 @@
 #pragma once
 
-#include "engine/math/Vec3.h"
-
 #include <string_view>
 
 namespace engine {
-class Camera;
 class Text;
-} // namespace engine
+}
 
 namespace game {
 
@@ -25,18 +22,6 @@ struct LabelBox {
     // The box of `text`'s label at its current size; empty for an empty or inactive label.
     static LabelBox Of(const engine::Text& text);
     bool Empty() const { return !(halfWidth > 0); }
-};
-
-// A label's box on screen, in pixels (origin bottom-left).
-struct ScreenBox {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool valid = false;
-
-    static ScreenBox Of(const engine::Camera& camera, engine::Vec3 centre, LabelBox box);
-    bool Overlaps(const ScreenBox& o, float gap) const {
-        return valid && o.valid && x0 < o.x1 + gap && o.x0 < x1 + gap && y0 < o.y1 + gap &&
-               o.y0 < y1 + gap;
-    }
 };
 
 } // namespace game

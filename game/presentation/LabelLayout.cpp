@@ -3,7 +3,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/capture/CrownsController.h"
 #include "game/hero/Character.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
@@ -11,50 +13,54 @@
 #include "game/level/PinPoint.h"
 #include "game/level/ScoreVisualOne.h"
 #include "game/presentation/LabelBox.h"
-#include "game/presentation/LevelExtent.h"
+#include "game/presentation/LabelStack.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace game {
 
 namespace {
 
-struct Entry {
-    engine::Transform* label = nullptr;
-    engine::Vec3 centre;
-    LabelBox box;
-    ScreenBox screen;
-    float depth = 0;
-    bool lifted = false;
-};
-
-// Raises `e` along world up until its bottom edge is clearly `gap` pixels over `top` (a pixel
-// more, so the next test does not find it touching again by a rounding error).
-void LiftOver(const engine::Camera& camera, Entry& e, float top, float gap) {
-    const float below = top + gap + 1.0f - e.screen.y0;
-    if (!(below > 0))
+// Grows `box` by the corners of every mesh under `t` (its unit shape's box), leaving out the
+// crowns the hero carries: the figure as drawn, in whatever pose it strikes.
+void AddMeshes(const ViewPose& pose, const engine::Transform& t, const Hero& hero, ViewBox& box) {
+    const engine::SceneObject& object = t.Owner();
+    if (!object.ActiveInHierarchy())
         return;
-    const float perUnit = camera.WorldToScreenPoint(e.centre + engine::Vec3{0, 1, 0}).y -
-                          camera.WorldToScreenPoint(e.centre).y;
-    if (!(perUnit > 1e-3f))
-        return;
-    e.centre.y += below / perUnit;
-    e.screen = ScreenBox::Of(camera, e.centre, e.box);
-    e.lifted = true;
+    if (const CrownsController* crowns = hero.CrownsController())
+        for (const engine::Handle<engine::SceneObject>& crown : crowns->Crowns())
+            if (crown.Get() == &object)
+                return;
+    if (const auto* mesh = object.GetComponent<engine::MeshRenderer>(); mesh && mesh->Enabled()) {
+        const float ends = mesh->shape == engine::PrimitiveShape::Capsule ? 1.0f : 0.5f;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-ends, ends})
+                for (float z : {-0.5f, 0.5f}) {
+                    const engine::Vec3 d = pose.Direction(t.TransformPoint({x, y, z}));
+                    if (d.z > pose.nearClip)
+                        box.Add(d.x, d.y);
+                }
+    }
+    for (const engine::Transform* child : t.Children())
+        AddMeshes(pose, *child, hero, box);
 }
 
-// Lifts `e` over every label of `placed` it would touch, the lowest first.
-void Clear(const engine::Camera& camera, Entry& e, const std::vector<Entry>& placed, float gap) {
-    for (int round = 0; round < 8; ++round) {
-        const Entry* hit = nullptr;
-        for (const Entry& p : placed)
-            if (e.screen.Overlaps(p.screen, gap) && (!hit || p.screen.y1 < hit->screen.y1))
-                hit = &p;
-        if (!hit)
-            return;
-        LiftOver(camera, e, hit->screen.y1, gap);
-    }
+// The hero's figure in the view. Measured part by part only when some label comes near the
+// rough box round it, which most frames do not.
+ViewBox FigureBox(const ViewPose& pose, const Hero& hero,
+                  const std::vector<LabelStack::Label>& labels) {
+    const Character* character = hero.Character();
+    const float h = character ? character->Height() : 0.0f;
+    const ViewBox rough = pose.LabelBoxOf(
+        hero.GetTransform().Position() + engine::Vec3{0, h * 0.5f, 0}, {h * 0.5f, h * 0.75f});
+    const bool near = std::any_of(labels.begin(), labels.end(), [&](const LabelStack::Label& l) {
+        return pose.LabelBoxOf(l.centre, l.box).Overlaps(rough, 0);
+    });
+    if (!near)
+        return rough;
+    ViewBox box;
+    AddMeshes(pose, hero.GetTransform(), hero, box);
+    return box;
 }
 
 } // namespace
@@ -76,69 +82,49 @@ void LabelLayout::OnDraw() {
     const LevelLoader* loader = _loader.Get();
     if (!camera || !loader)
         return;
-    auto entryOf = [&](const engine::Text* text) -> std::optional<Entry> {
-        if (!text || !text->IsActiveAndEnabled())
-            return std::nullopt;
-        Entry e;
-        e.label = &text->Owner().GetTransform();
-        e.centre = e.label->Position();
-        e.box = LabelBox::Of(*text);
-        e.screen = ScreenBox::Of(*camera, e.centre, e.box);
-        e.depth = engine::Vec3::Dot(e.centre - camera->GetTransform().Position(),
-                                    camera->GetTransform().Forward());
-        if (!e.screen.valid)
-            return std::nullopt;
-        return e;
-    };
+    const engine::Transform& eye = camera->GetTransform();
+    const ViewPose pose{eye.Position(), eye.Rotation(), camera->nearClip};
 
-    std::vector<Entry> pins;
+    std::vector<LabelStack::Label>& labels = labels_;
+    std::vector<engine::Transform*>& nodes = nodes_;
+    labels.clear();
+    nodes.clear();
+    auto add = [&](const engine::Text* text, std::vector<LabelStack::Label>& into,
+                   std::vector<engine::Transform*>& at) {
+        if (!text || !text->IsActiveAndEnabled() || text->GetText().empty())
+            return false;
+        engine::Transform& t = text->Owner().GetTransform();
+        into.push_back({t.Position(), LabelBox::Of(*text), {}, false});
+        at.push_back(&t);
+        return true;
+    };
     for (const engine::Handle<PinPoint>& handle : *loader->CreatedPins)
         if (const PinPoint* pin = handle.Get())
-            if (std::optional<Entry> e = entryOf(pin->_text.Get()))
-                pins.push_back(*e);
-    std::optional<Entry> heroLabel;
-    ScreenBox figure;
+            add(pin->_text.Get(), labels, nodes);
+
+    std::vector<LabelStack::Label> heroLabel;
+    std::vector<engine::Transform*> heroNode;
+    ViewBox figure;
     const Hero* hero = HeroController::CurrentHero();
     if (hero && hero->IsActiveAndEnabled()) {
         if (const auto* visual = hero->Owner().GetComponent<ScoreVisualOne>())
-            heroLabel = entryOf(visual->_text.Get());
-        if (const Character* character = hero->Character()) {
-            const float h = character->Height();
-            figure =
-                ScreenBox::Of(*camera, hero->GetTransform().Position() + engine::Vec3{0, h / 2, 0},
-                              {LevelExtent::FigureHalfWidth, h / 2});
-        }
+            add(visual->_text.Get(), heroLabel, heroNode);
+        figure = FigureBox(pose, *hero, labels);
     }
-    if (pins.empty() && !heroLabel)
+    if (labels.empty() && heroLabel.empty())
         return;
+    LabelStack::Lay(pose, labels, figure, heroLabel.empty() ? nullptr : &heroLabel.front());
 
-    auto gapOf = [&](const Entry& e) {
-        return (e.screen.y1 - e.screen.y0) / (2 * LabelBox::HalfHeightEms) * _gap;
-    };
-    // The nearest pins keep their labels where they are; farther ones give way upward.
-    std::sort(pins.begin(), pins.end(),
-              [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
-    std::vector<Entry> placed;
-    placed.reserve(pins.size());
-    for (Entry& e : pins) {
-        if (e.screen.Overlaps(figure, 0))
-            LiftOver(*camera, e, figure.y1, gapOf(e));
-        Clear(*camera, e, placed, gapOf(e));
-        placed.push_back(e);
-    }
-    if (heroLabel)
-        Clear(*camera, *heroLabel, placed, gapOf(*heroLabel));
-
-    auto apply = [&](const Entry& e) {
-        if (!e.lifted)
+    auto apply = [&](const LabelStack::Label& l, engine::Transform* t) {
+        if (!l.lifted)
             return;
-        moved_.push_back({e.label, e.label->LocalPosition()});
-        e.label->SetPosition(e.centre);
+        moved_.push_back({t, t->LocalPosition()});
+        t->SetPosition(l.centre);
     };
-    for (const Entry& e : placed)
-        apply(e);
-    if (heroLabel)
-        apply(*heroLabel);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        apply(labels[i], nodes[i]);
+    if (!heroLabel.empty())
+        apply(heroLabel.front(), heroNode.front());
 }
 
 } // namespace game

@@ -6,12 +6,14 @@
 #include "engine/math/Mat4.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/capture/CrownsController.h"
 #include "game/hero/Character.h"
 #include "game/hero/Hero.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/PinPoint.h"
 #include "game/level/ScoreVisualOne.h"
 #include "game/presentation/LabelBox.h"
+#include "game/presentation/LabelStack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +82,36 @@ void Walk(const engine::Transform& t, const engine::Mat4& world, engine::Vec3 ri
     }
 }
 
+// The highest corner of the hero's meshes over its feet, as it stands now (crowns left out).
+float FigureTop(const Hero& hero) {
+    std::vector<engine::Vec3> corners;
+    std::vector<const engine::SceneObject*> crowns;
+    if (const CrownsController* carried = hero.CrownsController())
+        for (const engine::Handle<engine::SceneObject>& crown : carried->Crowns())
+            crowns.push_back(crown.Get());
+    auto walk = [&](auto& self, const engine::Transform& t) -> void {
+        if (!t.Owner().ActiveInHierarchy() ||
+            std::find(crowns.begin(), crowns.end(), &t.Owner()) != crowns.end())
+            return;
+        if (const auto* mesh = t.Owner().GetComponent<engine::MeshRenderer>();
+            mesh && mesh->Enabled()) {
+            const float ends = mesh->shape == engine::PrimitiveShape::Capsule ? 1.0f : 0.5f;
+            for (float x : {-0.5f, 0.5f})
+                for (float y : {-ends, ends})
+                    for (float z : {-0.5f, 0.5f})
+                        corners.push_back(t.TransformPoint({x, y, z}));
+        }
+        for (const engine::Transform* child : t.Children())
+            self(self, *child);
+    };
+    walk(walk, hero.GetTransform());
+    float top = 0;
+    const float feet = hero.GetTransform().Position().y;
+    for (engine::Vec3 c : corners)
+        top = std::max(top, c.y - feet);
+    return top * LevelExtent::HeroHeadroom;
+}
+
 } // namespace
 
 int LevelExtent::MostScoreDigits(const LevelLoader& loader, int heroScore) {
@@ -102,29 +134,18 @@ int LevelExtent::MostScoreDigits(const LevelLoader& loader, int heroScore) {
 }
 
 std::vector<engine::Vec3> LevelExtent::Points(const LevelLoader& loader, const Hero* hero,
-                                              engine::Quat cameraRotation, Keep keep) {
+                                              const ViewPose& pose, Keep keep) {
     std::vector<engine::Vec3> out;
-    const engine::Vec3 right = cameraRotation * engine::Vec3::Right();
-    const engine::Vec3 up = cameraRotation * engine::Vec3::Up();
+    const engine::Vec3 right = pose.rotation * engine::Vec3::Right();
+    const engine::Vec3 up = pose.rotation * engine::Vec3::Up();
 
-    // The hero's figure and label, measured once, then stood on every pin.
-    float heroHeight = 0, heroLabelLift = 0, heroFeet = 0;
-    LabelBox heroLabel;
-    if (hero) {
-        const engine::Transform& body = hero->GetTransform();
-        if (const Character* character = hero->Character())
-            heroHeight = character->Height();
-        if (const auto* visual = hero->Owner().GetComponent<ScoreVisualOne>())
-            if (const engine::Text* text = visual->_text.Get()) {
-                heroLabelLift = text->GetTransform().LocalPosition().y;
-                const std::string widest(
-                    static_cast<std::size_t>(MostScoreDigits(loader, hero->Score)), '8');
-                heroLabel = LabelBox::Of(widest, text->fontSize * engine::kWorldFontScale);
-            }
-        if (const PinPoint* first = loader.GetFirstPin())
-            heroFeet = body.Position().y - first->Position().y;
-    }
-
+    // Every pin's meshes and its label where it rests.
+    struct Pin {
+        engine::Vec3 at;
+        PinShape shape;
+        engine::Vec3 labelAt;
+    };
+    std::vector<Pin> pins;
     for (const engine::Handle<PinPoint>& handle : *loader.CreatedPins) {
         const PinPoint* pin = handle.Get();
         if (!pin || !pin->Owner().ActiveSelf())
@@ -135,36 +156,66 @@ std::vector<engine::Vec3> LevelExtent::Points(const LevelLoader& loader, const H
             out.push_back(at);
             continue;
         }
-        PinShape shape;
-        shape.top = at.y;
-        Walk(t, engine::Mat4::TRS(at, t.Rotation(), {1, 1, 1}), right, up, out, shape);
-        if (!hero)
-            continue;
-        // The hero on this pin, wherever on it it stands: its figure, then the labels stacked
-        // as a fight stacks them.
-        for (float dx : {-HeroReach, 0.0f, HeroReach})
-            for (float dz : {-HeroReach, HeroReach}) {
-                const engine::Vec3 feet{at.x + dx, at.y + heroFeet, at.z + dz};
-                const engine::Vec3 head = feet + engine::Vec3{0, heroHeight, 0};
-                for (float sx : {-FigureHalfWidth, FigureHalfWidth}) {
-                    out.push_back(feet + engine::Vec3{sx, 0, 0});
-                    out.push_back(head + engine::Vec3{sx, 0, 0});
-                }
-                float top = std::max(shape.top, head.y);
-                if (!shape.label.Empty()) {
-                    const float gap = GapEms * shape.label.halfHeight / LabelBox::HalfHeightEms;
-                    const float labelCentre =
-                        std::max(shape.labelCentre, head.y + gap + shape.label.halfHeight);
-                    AddLabel(out, {at.x, labelCentre, at.z}, shape.label, right, up);
-                    top = std::max(top, labelCentre + shape.label.halfHeight);
-                }
-                const float heroGap = GapEms * heroLabel.halfHeight / LabelBox::HalfHeightEms;
-                const float heroCentre =
-                    std::max(feet.y + heroLabelLift, top + heroGap + heroLabel.halfHeight);
-                AddLabel(out, {feet.x, feet.y + heroLabelLift, feet.z}, heroLabel, right, up);
-                AddLabel(out, {feet.x, heroCentre, feet.z}, heroLabel, right, up);
-            }
+        Pin p{at, {}, {}};
+        p.shape.top = at.y;
+        Walk(t, engine::Mat4::TRS(at, t.Rotation(), {1, 1, 1}), right, up, out, p.shape);
+        p.labelAt = {at.x, p.shape.labelCentre, at.z};
+        pins.push_back(p);
     }
+    if (!hero || keep == Keep::PinCentres)
+        return out;
+
+    // The hero's figure and label, measured once.
+    float heroHeight = 0, heroLabelLift = 0, heroFeet = 0;
+    LabelBox heroLabel;
+    if (const Character* character = hero->Character())
+        heroHeight = character->Height();
+    // The figure as drawn reaches a little over its nominal height (the head's box, an arm
+    // raised in a cheer).
+    heroHeight = std::max(heroHeight * HeroHeadroom, FigureTop(*hero));
+    if (const auto* visual = hero->Owner().GetComponent<ScoreVisualOne>())
+        if (const engine::Text* text = visual->_text.Get()) {
+            heroLabelLift = text->GetTransform().LocalPosition().y;
+            const std::string widest(static_cast<std::size_t>(MostScoreDigits(loader, hero->Score)),
+                                     '8');
+            heroLabel = LabelBox::Of(widest, text->fontSize * engine::kWorldFontScale);
+        }
+    if (const PinPoint* first = loader.GetFirstPin())
+        heroFeet = hero->GetTransform().Position().y - first->Position().y;
+
+    // The hero anywhere on each pin: its figure, and every label as the label layout would
+    // stack them round it (a pin's number over its head, its score over the numbers).
+    std::vector<LabelStack::Label> labels;
+    for (const Pin& standOn : pins)
+        for (int ix = -2; ix <= 2; ++ix)
+            for (int iz = -2; iz <= 2; ++iz) {
+                // A fine grid: how high the score stacks changes with where the hero stands.
+                const float dx = HeroReach * static_cast<float>(ix) / 2;
+                const float dz = HeroReach * static_cast<float>(iz) / 2;
+                const engine::Vec3 feet{standOn.at.x + dx, standOn.at.y + heroFeet,
+                                        standOn.at.z + dz};
+                ViewBox figure;
+                for (float sx : {-FigureHalfWidth, FigureHalfWidth})
+                    for (float sz : {-FigureHalfWidth, FigureHalfWidth})
+                        for (float sy : {0.0f, heroHeight}) {
+                            const engine::Vec3 corner = feet + engine::Vec3{sx, sy, sz};
+                            out.push_back(corner);
+                            const engine::Vec3 d = pose.Direction(corner);
+                            if (d.z > pose.nearClip)
+                                figure.Add(d.x, d.y);
+                        }
+                labels.clear();
+                for (const Pin& p : pins)
+                    if (!p.shape.label.Empty())
+                        labels.push_back({p.labelAt, p.shape.label, {}, false});
+                LabelStack::Label score{
+                    feet + engine::Vec3{0, heroLabelLift, 0}, heroLabel, {}, false};
+                LabelStack::Lay(pose, labels, figure, heroLabel.Empty() ? nullptr : &score);
+                for (const LabelStack::Label& l : labels)
+                    if (l.lifted)
+                        AddLabel(out, l.centre, l.box, right, up);
+                AddLabel(out, score.centre, score.box, right, up);
+            }
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "game/level/LevelLoader.h"
 #include "game/presentation/SafeArea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 
 // A safe area that moved by less than this, in pixels, is the same one.
 constexpr float kSameArea = 1.5f;
+// The share of the screen's shorter side the fit keeps clear inside the safe area.
+constexpr float kFitSlackShare = 0.006f;
 
 bool Same(engine::Rect a, engine::Rect b) {
     return std::fabs(a.x - b.x) < kSameArea && std::fabs(a.y - b.y) < kSameArea &&
@@ -88,8 +91,9 @@ void LevelFraming::Fit(float time) {
     area_ = SafeArea::Of(GetScene());
     lastArea_ = area_;
     const engine::Quat rotation = camera->GetTransform().Rotation();
+    const ViewPose pose{loader->GetCameraPos(), rotation, camera->nearClip};
     const std::vector<engine::Vec3> points =
-        LevelExtent::Points(*loader, HeroController::CurrentHero(), rotation, _keep);
+        LevelExtent::Points(*loader, HeroController::CurrentHero(), pose, _keep);
     LensFit::Limits limits = _limits;
     limits.nearClip = camera->nearClip;
     const LensFit fit = LensFit::For(loader->GetCameraPos(), rotation,

@@ -109,6 +109,8 @@ inline void Meshes(const engine::DrawList& list, const engine::Transform& t,
 struct FrameCheck {
     std::vector<Box> labels;
     std::vector<Box> bodies;
+    Box hero;                           // empty without a hero
+    std::vector<std::size_t> pinLabels; // which of `labels` are pins' numbers
 
     static FrameCheck Read(const engine::Scene& scene, const engine::GlyphAtlas& atlas,
                            const LevelLoader& loader) {
@@ -128,8 +130,12 @@ struct FrameCheck {
                             : std::string("?"));
             for (int i = 0; i < count * 4 && at < vertices.size(); ++i, ++at)
                 box.Add(ToPixels(list, vertices[at].position));
-            if (count > 0)
+            if (count > 0) {
+                const engine::Transform* parent = text->Owner().GetTransform().Parent();
+                if (parent && parent->Owner().GetComponent<PinPoint>())
+                    check.pinLabels.push_back(check.labels.size());
                 check.labels.push_back(box);
+            }
         }
         if (at != vertices.size())
             check.labels.push_back({0, 0, -1, -1, "label quads out of step with the labels"});
@@ -160,6 +166,7 @@ struct FrameCheck {
             box.what = "the hero";
             Meshes(list, hero->GetTransform(), skip, box);
             check.bodies.push_back(box);
+            check.hero = box;
         }
         return check;
     }
@@ -178,6 +185,11 @@ struct FrameCheck {
             for (std::size_t j = i + 1; j < labels.size(); ++j)
                 if (labels[i].Overlaps(labels[j]))
                     out.push_back(labels[i].Describe() + " overlaps " + labels[j].Describe());
+        // A pin's number never sits on the hero's figure (as an "x2" would while the hero
+        // stands on its pin).
+        for (std::size_t i : pinLabels)
+            if (hero.x1 >= hero.x0 && labels[i].Overlaps(hero))
+                out.push_back(labels[i].Describe() + " lies on " + hero.Describe());
         return out;
     }
 };
