@@ -32,17 +32,15 @@ float Gap(const LabelStack::Label& l) {
     return (l.view.y1 - l.view.y0) / (2 * LabelBox::HalfHeightEms) * LabelStack::GapEms;
 }
 
-// Raises `l` along world up until its bottom is `gap` (and a hair more, so the next test does
-// not find it touching by a rounding error) over `top`.
+// Raises `l` straight up the screen (along the camera's up, so its depth and size stay) until
+// its bottom is `gap` (and a hair more, so the next test does not find it touching by a
+// rounding error) over `top`.
 void LiftOver(const ViewPose& pose, LabelStack::Label& l, float top, float gap) {
     const float below = top + gap * 1.05f - l.view.y0;
-    if (!(below > 0))
+    const float depth = pose.Direction(l.centre).z;
+    if (!(below > 0) || !(depth > pose.nearClip))
         return;
-    const float perUnit =
-        pose.Direction(l.centre + engine::Vec3{0, 1, 0}).y - pose.Direction(l.centre).y;
-    if (!(perUnit > 1e-6f))
-        return;
-    l.centre.y += below / perUnit;
+    l.centre += pose.rotation * engine::Vec3::Up() * (below * depth);
     l.view = pose.LabelBoxOf(l.centre, l.box);
     l.lifted = true;
 }

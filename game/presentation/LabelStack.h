@@ -41,7 +41,7 @@ struct ViewPose {
     ViewBox LabelBoxOf(engine::Vec3 centre, LabelBox box) const;
 };
 
-// Lifts labels along world up so that none touches another, and none lies on the hero's figure:
+// Lifts labels up the screen so that none touches another, and none lies on the hero's figure:
 // labels nearer the camera keep their places, farther ones rise over them; a label on the
 // figure rises over its head; the hero's label, last, rises over any label it would touch.
 class LabelStack {

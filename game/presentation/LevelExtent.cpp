@@ -9,7 +9,6 @@
 #include "game/capture/CrownsController.h"
 #include "game/hero/Character.h"
 #include "game/hero/Hero.h"
-#include "game/level/LevelLoader.h"
 #include "game/level/PinPoint.h"
 #include "game/level/ScoreVisualOne.h"
 #include "game/presentation/LabelBox.h"
@@ -56,7 +55,7 @@ void AddLabel(std::vector<engine::Vec3>& out, engine::Vec3 centre, LabelBox box,
 // The pin's meshes and label as they stand at full size: the pop-in's scale on the pin's own
 // node is left out, so a pin measured while it grows is measured grown.
 void Walk(const engine::Transform& t, const engine::Mat4& world, engine::Vec3 right,
-          engine::Vec3 up, std::vector<engine::Vec3>& out, PinShape& shape) {
+          engine::Vec3 up, bool withLabel, std::vector<engine::Vec3>& out, PinShape& shape) {
     for (const engine::Transform* child : t.Children()) {
         if (!child->Owner().ActiveSelf())
             continue;
@@ -72,13 +71,15 @@ void Walk(const engine::Transform& t, const engine::Mat4& world, engine::Vec3 ri
                 shape.top = std::max(shape.top, out[i].y);
         }
         if (const auto* text = object.GetComponent<engine::Text>(); text && text->Enabled()) {
+            if (!withLabel)
+                continue;
             const float em = text->fontSize * engine::kWorldFontScale * ColumnLength(m, 1);
             shape.label = LabelBox::Of(text->GetText(), em);
             shape.labelCentre = m.TransformPoint({}).y;
             AddLabel(out, m.TransformPoint({}), shape.label, right, up);
             continue;
         }
-        Walk(*child, m, right, up, out, shape);
+        Walk(*child, m, right, up, withLabel, out, shape);
     }
 }
 
@@ -114,10 +115,10 @@ float FigureTop(const Hero& hero) {
 
 } // namespace
 
-int LevelExtent::MostScoreDigits(const LevelLoader& loader, int heroScore) {
+int LevelExtent::MostScoreDigits(const PinList& pins, int heroScore) {
     double most = std::max(heroScore, 0);
     int multipliers = 1;
-    for (const engine::Handle<PinPoint>& handle : *loader.CreatedPins) {
+    for (const engine::Handle<PinPoint>& handle : pins) {
         const PinPoint* pin = handle.Get();
         if (!pin)
             continue;
@@ -133,8 +134,8 @@ int LevelExtent::MostScoreDigits(const LevelLoader& loader, int heroScore) {
     return static_cast<int>(std::to_string(static_cast<long long>(most)).size());
 }
 
-std::vector<engine::Vec3> LevelExtent::Points(const LevelLoader& loader, const Hero* hero,
-                                              const ViewPose& pose, Keep keep) {
+std::vector<engine::Vec3> LevelExtent::Points(const PinList& pinList, const PinPoint* entry,
+                                              const Hero* hero, const ViewPose& pose, Keep keep) {
     std::vector<engine::Vec3> out;
     const engine::Vec3 right = pose.rotation * engine::Vec3::Right();
     const engine::Vec3 up = pose.rotation * engine::Vec3::Up();
@@ -146,7 +147,7 @@ std::vector<engine::Vec3> LevelExtent::Points(const LevelLoader& loader, const H
         engine::Vec3 labelAt;
     };
     std::vector<Pin> pins;
-    for (const engine::Handle<PinPoint>& handle : *loader.CreatedPins) {
+    for (const engine::Handle<PinPoint>& handle : pinList) {
         const PinPoint* pin = handle.Get();
         if (!pin || !pin->Owner().ActiveSelf())
             continue;
@@ -158,7 +159,9 @@ std::vector<engine::Vec3> LevelExtent::Points(const LevelLoader& loader, const H
         }
         Pin p{at, {}, {}};
         p.shape.top = at.y;
-        Walk(t, engine::Mat4::TRS(at, t.Rotation(), {1, 1, 1}), right, up, out, p.shape);
+        // The pin the hero stands on is the hero's, or is about to be: its number goes.
+        Walk(t, engine::Mat4::TRS(at, t.Rotation(), {1, 1, 1}), right, up, pin != entry, out,
+             p.shape);
         p.labelAt = {at.x, p.shape.labelCentre, at.z};
         pins.push_back(p);
     }
@@ -176,12 +179,12 @@ std::vector<engine::Vec3> LevelExtent::Points(const LevelLoader& loader, const H
     if (const auto* visual = hero->Owner().GetComponent<ScoreVisualOne>())
         if (const engine::Text* text = visual->_text.Get()) {
             heroLabelLift = text->GetTransform().LocalPosition().y;
-            const std::string widest(static_cast<std::size_t>(MostScoreDigits(loader, hero->Score)),
-                                     '8');
+            const std::string widest(
+                static_cast<std::size_t>(MostScoreDigits(pinList, hero->Score)), '8');
             heroLabel = LabelBox::Of(widest, text->fontSize * engine::kWorldFontScale);
         }
-    if (const PinPoint* first = loader.GetFirstPin())
-        heroFeet = hero->GetTransform().Position().y - first->Position().y;
+    if (entry)
+        heroFeet = hero->GetTransform().Position().y - entry->Position().y;
 
     // The hero anywhere on each pin: its figure, and every label as the label layout would
     // stack them round it (a pin's number over its head, its score over the numbers).

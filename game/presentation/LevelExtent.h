@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vec3.h"
+#include "game/level/PinList.h"
 #include "game/presentation/LabelStack.h"
 
 #include <vector>
@@ -8,7 +9,7 @@
 namespace game {
 
 class Hero;
-class LevelLoader;
+class PinPoint;
 
 // The world points that must stay in view for a level to read: every pin's body, what stands
 // on it and its label, and the hero standing anywhere on each pin with its score over its head,
@@ -27,12 +28,14 @@ public:
     // Labels only from pin centres, as the old framing kept: for showing that it cuts labels.
     enum class Keep { Everything, PinCentres };
 
-    // For a camera at `pose`, which decides how labels face it and stack.
-    static std::vector<engine::Vec3> Points(const LevelLoader& loader, const Hero* hero,
-                                            const ViewPose& pose, Keep keep = Keep::Everything);
+    // For a camera at `pose`, which decides how labels face it and stack. `entry` is the pin
+    // the hero stands on now, which gives its height over a pin.
+    static std::vector<engine::Vec3> Points(const PinList& pins, const PinPoint* entry,
+                                            const Hero* hero, const ViewPose& pose,
+                                            Keep keep = Keep::Everything);
     // The most digits the hero's score can reach on this level (all points taken, every
     // multiplier applied), for the room its label needs.
-    static int MostScoreDigits(const LevelLoader& loader, int heroScore);
+    static int MostScoreDigits(const PinList& pins, int heroScore);
 };
 
 } // namespace game

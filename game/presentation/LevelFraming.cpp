@@ -81,6 +81,32 @@ void LevelFraming::OnAfterFrame() {
         Fit(_fitTime);
 }
 
+LensFit LevelFraming::FitFor(const engine::Camera& camera, engine::Vec3 cameraPos,
+                             const PinList& pins, const PinPoint* entry, LensFit::Limits limits,
+                             LevelExtent::Keep keep) {
+    const int w = engine::Screen::Width();
+    const int h = engine::Screen::Height();
+    const engine::Rect area = SafeArea::Of(camera.GetScene());
+    const engine::Quat rotation = camera.GetTransform().Rotation();
+    const ViewPose pose{cameraPos, rotation, camera.nearClip};
+    const std::vector<engine::Vec3> points =
+        LevelExtent::Points(pins, entry, HeroController::CurrentHero(), pose, keep);
+    limits.nearClip = camera.nearClip;
+    // Fitted a little inside the area: the hero's pose and its score's digits vary a little
+    // from what was measured.
+    const float slack = static_cast<float>(std::min(w, h)) * kFitSlackShare;
+    const engine::Rect inner{area.x + slack, area.y + slack, std::max(1.0f, area.width - 2 * slack),
+                             std::max(1.0f, area.height - 2 * slack)};
+    return LensFit::For(cameraPos, rotation, {static_cast<float>(w), static_cast<float>(h)}, inner,
+                        points, limits);
+}
+
+void LevelFraming::Apply(engine::Camera& camera, const LensFit& fit) {
+    camera.minAspect = 0;
+    camera.fieldOfView = fit.verticalFov;
+    camera.lensShift = fit.lensShift;
+}
+
 void LevelFraming::Fit(float time) {
     engine::Camera* camera = camera_.Get();
     LevelLoader* loader = _loader.Get();
@@ -90,15 +116,8 @@ void LevelFraming::Fit(float time) {
     screenH_ = engine::Screen::Height();
     area_ = SafeArea::Of(GetScene());
     lastArea_ = area_;
-    const engine::Quat rotation = camera->GetTransform().Rotation();
-    const ViewPose pose{loader->GetCameraPos(), rotation, camera->nearClip};
-    const std::vector<engine::Vec3> points =
-        LevelExtent::Points(*loader, HeroController::CurrentHero(), pose, _keep);
-    LensFit::Limits limits = _limits;
-    limits.nearClip = camera->nearClip;
-    const LensFit fit = LensFit::For(loader->GetCameraPos(), rotation,
-                                     {static_cast<float>(screenW_), static_cast<float>(screenH_)},
-                                     area_, points, limits);
+    const LensFit fit = FitFor(*camera, loader->GetCameraPos(), *loader->CreatedPins,
+                               loader->GetFirstPin(), _limits, _keep);
     fitted_ = true;
     Glide(*camera, fit.verticalFov, fit.lensShift, time, false);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Rect.h"
 #include "game/core/GameState.h"
 #include "game/core/StageState.h"
+#include "game/level/PinList.h"
 #include "game/presentation/LensFit.h"
 #include "game/presentation/LevelExtent.h"
 
@@ -20,6 +21,7 @@ class Camera;
 namespace game {
 
 class LevelLoader;
+class PinPoint;
 
 // Fits the level's view to the screen it is played on: when a level is shown, the play
 // camera keeps the place and turn the level gives it and changes only its lens (field of view
@@ -42,6 +44,15 @@ public:
     bool IfMoving() const;
     // Fits at once for the screen and safe area as they are now (no glide).
     void FitNow() { Fit(0.0f); }
+
+    // The lens that frames `pins` (the hero standing on `entry` now) from a camera at
+    // `cameraPos` turned as `camera` is, in the safe area of the camera's scene on the current
+    // screen. Shared with the editing scene, which frames its level the same way.
+    static LensFit FitFor(const engine::Camera& camera, engine::Vec3 cameraPos, const PinList& pins,
+                          const PinPoint* entry, LensFit::Limits limits,
+                          LevelExtent::Keep keep = LevelExtent::Keep::Everything);
+    // Puts `fit` on `camera` at once; no widening for narrow screens while it holds.
+    static void Apply(engine::Camera& camera, const LensFit& fit);
 
 protected:
     void OnCreated() override;

@@ -20,6 +20,7 @@ TEST(LabelStackTest, TheHerosScoreRisesOverTheNumberItWouldTouch) {
     LabelStack::Lay(kPose, pins, {}, &hero);
     EXPECT_FALSE(pins[0].lifted);
     EXPECT_FLOAT_EQ(pins[0].centre.y, 2.0f);
+    EXPECT_FLOAT_EQ(hero.centre.z, 0.0f); // facing this camera, up the screen is world up
     EXPECT_TRUE(hero.lifted);
     EXPECT_GT(hero.view.y0, pins[0].view.y1);
     EXPECT_FALSE(hero.view.Overlaps(pins[0].view, 0));
@@ -46,6 +47,31 @@ TEST(LabelStackTest, LabelsApartStayWhereTheyAre) {
     LabelStack::Label hero{{0, 2, 0}, LabelBox::Of("10", 0.44f), {}, false};
     LabelStack::Lay(kPose, pins, {}, &hero);
     EXPECT_FALSE(pins[0].lifted || pins[1].lifted || hero.lifted);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// Seen from the level camera's height and pitch, a number on the hero's figure rises just over
+// the head, not far above it.
+TEST(LabelStackTest, ANumberOnTheFigureRisesJustOverTheHead) {
+    const ViewPose pose{{0, 9, -2}, engine::Quat::Euler(55, 0, 0), 0.3f};
+    ViewBox figure;
+    for (float x : {-0.32f, 0.32f})
+        for (float z : {-0.32f, 0.32f})
+            for (float y : {0.3f, 1.96f}) {
+                const engine::Vec3 d = pose.Direction({x, y, z});
+                figure.Add(d.x, d.y);
+            }
+    std::vector<LabelStack::Label> pins{{{0, 1.2f, 0}, LabelBox::Of("x2", 0.44f), {}, false}};
+    LabelStack::Lay(pose, pins, figure, nullptr);
+    EXPECT_TRUE(pins[0].lifted);
+    EXPECT_GT(pins[0].view.y0, figure.y1);
+    EXPECT_LT(engine::Vec3::Distance(pins[0].centre, {0, 1.2f, 0}), 1.5f)
+        << "lifted to " << pins[0].centre.y;
 }
 
 } // namespace
