@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mat4.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/capture/CrownsController.h"
@@ -21,9 +22,17 @@ namespace game {
 
 namespace {
 
+// The node's world matrix, built down from its root.
+engine::Mat4 WorldMatrix(const engine::Transform& t) {
+    const engine::Mat4 local =
+        engine::Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    return t.Parent() ? WorldMatrix(*t.Parent()) * local : local;
+}
+
 // Grows `box` by the corners of every mesh under `t` (its unit shape's box), leaving out the
 // crowns the hero carries: the figure as drawn, in whatever pose it strikes.
-void AddMeshes(const ViewPose& pose, const engine::Transform& t, const Hero& hero, ViewBox& box) {
+void AddMeshes(const ViewPose& pose, const engine::Transform& t, const engine::Mat4& world,
+               const Hero& hero, ViewBox& box) {
     const engine::SceneObject& object = t.Owner();
     if (!object.ActiveInHierarchy())
         return;
@@ -36,13 +45,16 @@ void AddMeshes(const ViewPose& pose, const engine::Transform& t, const Hero& her
         for (float x : {-0.5f, 0.5f})
             for (float y : {-ends, ends})
                 for (float z : {-0.5f, 0.5f}) {
-                    const engine::Vec3 d = pose.Direction(t.TransformPoint({x, y, z}));
+                    const engine::Vec3 d = pose.Direction(world.TransformPoint({x, y, z}));
                     if (d.z > pose.nearClip)
                         box.Add(d.x, d.y);
                 }
     }
     for (const engine::Transform* child : t.Children())
-        AddMeshes(pose, *child, hero, box);
+        AddMeshes(pose, *child,
+                  world * engine::Mat4::TRS(child->LocalPosition(), child->LocalRotation(),
+                                            child->LocalScale()),
+                  hero, box);
 }
 
 // The hero's figure in the view. Measured part by part only when some label comes near the
@@ -59,7 +71,7 @@ ViewBox FigureBox(const ViewPose& pose, const Hero& hero,
     if (!near)
         return rough;
     ViewBox box;
-    AddMeshes(pose, hero.GetTransform(), hero, box);
+    AddMeshes(pose, hero.GetTransform(), WorldMatrix(hero.GetTransform()), hero, box);
     return box;
 }
 

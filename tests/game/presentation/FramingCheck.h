@@ -50,8 +50,8 @@ struct Box {
     }
 };
 
-inline engine::Vec2 ToPixels(const engine::DrawList& list, engine::Vec3 world) {
-    const engine::Vec3 ndc = (list.projection * list.view).TransformPoint(world);
+inline engine::Vec2 ToPixels(const engine::Mat4& viewProjection, engine::Vec3 world) {
+    const engine::Vec3 ndc = viewProjection.TransformPoint(world);
     return {(ndc.x + 1) * 0.5f * static_cast<float>(engine::Screen::Width()),
             (ndc.y + 1) * 0.5f * static_cast<float>(engine::Screen::Height())};
 }
@@ -87,23 +87,31 @@ inline bool Skipped(const engine::SceneObject& object,
     return std::find(skip.begin(), skip.end(), &object) != skip.end();
 }
 
-// The screen box of the meshes under `t`, leaving out `skip`'s subtrees.
-inline void Meshes(const engine::DrawList& list, const engine::Transform& t,
-                   const std::vector<const engine::SceneObject*>& skip, Box& box) {
+inline engine::Mat4 Local(const engine::Transform& t) {
+    return engine::Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+}
+
+inline engine::Mat4 World(const engine::Transform& t) {
+    return t.Parent() ? World(*t.Parent()) * Local(t) : Local(t);
+}
+
+// The screen box of the meshes under `t` (whose world matrix is `world`), leaving out `skip`'s
+// subtrees.
+inline void Meshes(const engine::Mat4& viewProjection, const engine::Transform& t,
+                   const engine::Mat4& world, const std::vector<const engine::SceneObject*>& skip,
+                   Box& box) {
     const engine::SceneObject& object = t.Owner();
     if (!object.ActiveInHierarchy() || Skipped(object, skip))
         return;
     if (const auto* mesh = object.GetComponent<engine::MeshRenderer>(); mesh && mesh->Enabled()) {
         const float ends = mesh->shape == engine::PrimitiveShape::Capsule ? 1.0f : 0.5f;
-        const engine::Vec3 p = t.Position();
-        (void)p;
         for (float x : {-0.5f, 0.5f})
             for (float y : {-ends, ends})
                 for (float z : {-0.5f, 0.5f})
-                    box.Add(ToPixels(list, t.TransformPoint({x, y, z})));
+                    box.Add(ToPixels(viewProjection, world.TransformPoint({x, y, z})));
     }
     for (const engine::Transform* child : t.Children())
-        Meshes(list, *child, skip, box);
+        Meshes(viewProjection, *child, world * Local(*child), skip, box);
 }
 
 struct FrameCheck {
@@ -120,6 +128,7 @@ struct FrameCheck {
         std::vector<std::pair<const engine::Text*, int>> texts;
         for (const engine::Transform* root : scene.Roots())
             Labels(*root, atlas, texts);
+        const engine::Mat4 viewProjection = list.projection * list.view;
         const auto& vertices = list.labels.Vertices();
         std::size_t at = 0;
         for (const auto& [text, count] : texts) {
@@ -129,7 +138,7 @@ struct FrameCheck {
                             ? text->Owner().GetTransform().Parent()->Owner().Name()
                             : std::string("?"));
             for (int i = 0; i < count * 4 && at < vertices.size(); ++i, ++at)
-                box.Add(ToPixels(list, vertices[at].position));
+                box.Add(ToPixels(viewProjection, vertices[at].position));
             if (count > 0) {
                 const engine::Transform* parent = text->Owner().GetTransform().Parent();
                 if (parent && parent->Owner().GetComponent<PinPoint>())
@@ -153,7 +162,7 @@ struct FrameCheck {
                         skip.push_back(&part->Owner());
             Box box;
             box.what = "pin " + pin->Owner().Name();
-            Meshes(list, pin->GetTransform(), skip, box);
+            Meshes(viewProjection, pin->GetTransform(), World(pin->GetTransform()), skip, box);
             check.bodies.push_back(box);
         }
         if (const Hero* hero = HeroController::CurrentHero()) {
@@ -164,7 +173,7 @@ struct FrameCheck {
                         skip.push_back(c);
             Box box;
             box.what = "the hero";
-            Meshes(list, hero->GetTransform(), skip, box);
+            Meshes(viewProjection, hero->GetTransform(), World(hero->GetTransform()), skip, box);
             check.bodies.push_back(box);
             check.hero = box;
         }

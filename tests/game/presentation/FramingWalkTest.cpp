@@ -104,7 +104,7 @@ class FramingWalkTest : public ::testing::TestWithParam<Shape> {};
 TEST_P(FramingWalkTest, EveryLevelReadsWellThroughout) {
     ASSERT_TRUE(Atlas());
     const Shape shape = GetParam();
-    const Walk walk = PlayAndCheck(shape.width, shape.height, 0, 13, 6);
+    const Walk walk = PlayAndCheck(shape.width, shape.height, 0, 13, 10);
     EXPECT_EQ(walk.won, 13);
     EXPECT_GT(walk.checkedFrames, 13 * 20);
     for (const auto& [level, problems] : walk.problems)
