@@ -134,8 +134,9 @@ int LevelExtent::MostScoreDigits(const PinList& pins, int heroScore) {
     return static_cast<int>(std::to_string(static_cast<long long>(most)).size());
 }
 
-std::vector<engine::Vec3> LevelExtent::Points(const PinList& pinList, const PinPoint* entry,
-                                              const Hero* hero, const ViewPose& pose, Keep keep) {
+std::vector<engine::Vec3> LevelExtent::Points(const PinList& pinList, const PinPoint* standingOn,
+                                              float heroFeet, const Hero* hero,
+                                              const ViewPose& pose, Keep keep) {
     std::vector<engine::Vec3> out;
     const engine::Vec3 right = pose.rotation * engine::Vec3::Right();
     const engine::Vec3 up = pose.rotation * engine::Vec3::Up();
@@ -160,7 +161,7 @@ std::vector<engine::Vec3> LevelExtent::Points(const PinList& pinList, const PinP
         Pin p{at, {}, {}};
         p.shape.top = at.y;
         // The pin the hero stands on is the hero's, or is about to be: its number goes.
-        Walk(t, engine::Mat4::TRS(at, t.Rotation(), {1, 1, 1}), right, up, pin != entry, out,
+        Walk(t, engine::Mat4::TRS(at, t.Rotation(), {1, 1, 1}), right, up, pin != standingOn, out,
              p.shape);
         p.labelAt = {at.x, p.shape.labelCentre, at.z};
         pins.push_back(p);
@@ -169,7 +170,7 @@ std::vector<engine::Vec3> LevelExtent::Points(const PinList& pinList, const PinP
         return out;
 
     // The hero's figure and label, measured once.
-    float heroHeight = 0, heroLabelLift = 0, heroFeet = 0;
+    float heroHeight = 0, heroLabelLift = 0;
     LabelBox heroLabel;
     if (const Character* character = hero->Character())
         heroHeight = character->Height();
@@ -183,8 +184,6 @@ std::vector<engine::Vec3> LevelExtent::Points(const PinList& pinList, const PinP
                 static_cast<std::size_t>(MostScoreDigits(pinList, hero->Score)), '8');
             heroLabel = LabelBox::Of(widest, text->fontSize * engine::kWorldFontScale);
         }
-    if (entry)
-        heroFeet = hero->GetTransform().Position().y - entry->Position().y;
 
     // The hero anywhere on each pin: its figure, and every label as the label layout would
     // stack them round it (a pin's number over its head, its score over the numbers).

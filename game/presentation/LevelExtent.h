@@ -28,10 +28,11 @@ public:
     // Labels only from pin centres, as the old framing kept: for showing that it cuts labels.
     enum class Keep { Everything, PinCentres };
 
-    // For a camera at `pose`, which decides how labels face it and stack. `entry` is the pin
-    // the hero stands on now, which gives its height over a pin.
-    static std::vector<engine::Vec3> Points(const PinList& pins, const PinPoint* entry,
-                                            const Hero* hero, const ViewPose& pose,
+    // For a camera at `pose`, which decides how labels face it and stack. The hero stands
+    // `heroFeet` over a pin's base; `standingOn` is the pin it stands on as the level starts,
+    // whose number is the hero's (or about to be) and is left out.
+    static std::vector<engine::Vec3> Points(const PinList& pins, const PinPoint* standingOn,
+                                            float heroFeet, const Hero* hero, const ViewPose& pose,
                                             Keep keep = Keep::Everything);
     // The most digits the hero's score can reach on this level (all points taken, every
     // multiplier applied), for the room its label needs.

@@ -7,8 +7,10 @@
 #include "game/bridge/CameraController.h"
 #include "game/core/EventsManager.h"
 #include "game/core/Stage.h"
+#include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
 #include "game/level/LevelLoader.h"
+#include "game/level/PinPoint.h"
 #include "game/presentation/SafeArea.h"
 
 #include <algorithm>
@@ -27,6 +29,12 @@ constexpr float kFitSlackShare = 0.006f;
 bool Same(engine::Rect a, engine::Rect b) {
     return std::fabs(a.x - b.x) < kSameArea && std::fabs(a.y - b.y) < kSameArea &&
            std::fabs(a.width - b.width) < kSameArea && std::fabs(a.height - b.height) < kSameArea;
+}
+
+// How high the hero stands over `pin`'s base.
+float FeetOver(const PinPoint* pin) {
+    const Hero* hero = HeroController::CurrentHero();
+    return hero && pin ? hero->GetTransform().Position().y - pin->Position().y : 0.0f;
 }
 
 } // namespace
@@ -53,9 +61,13 @@ bool LevelFraming::IfMoving() const {
 }
 
 void LevelFraming::StageStateChanged(StageState state) {
-    // The level has just been shown and the camera is moving onto it.
-    if (state == StageState::Game)
-        Fit(_fitTime);
+    // The level has just been shown and the camera is moving onto it; the hero stands on the
+    // entry pin.
+    if (state != StageState::Game)
+        return;
+    if (const LevelLoader* loader = _loader.Get())
+        heroFeet_ = FeetOver(loader->GetFirstPin());
+    Fit(_fitTime);
 }
 
 void LevelFraming::GameStateChanged(GameState state) {
@@ -84,13 +96,19 @@ void LevelFraming::OnAfterFrame() {
 LensFit LevelFraming::FitFor(const engine::Camera& camera, engine::Vec3 cameraPos,
                              const PinList& pins, const PinPoint* entry, LensFit::Limits limits,
                              LevelExtent::Keep keep) {
+    return FitFor(camera, cameraPos, pins, entry, FeetOver(entry), limits, keep);
+}
+
+LensFit LevelFraming::FitFor(const engine::Camera& camera, engine::Vec3 cameraPos,
+                             const PinList& pins, const PinPoint* entry, float heroFeet,
+                             LensFit::Limits limits, LevelExtent::Keep keep) {
     const int w = engine::Screen::Width();
     const int h = engine::Screen::Height();
     const engine::Rect area = SafeArea::Of(camera.GetScene());
     const engine::Quat rotation = camera.GetTransform().Rotation();
     const ViewPose pose{cameraPos, rotation, camera.nearClip};
     const std::vector<engine::Vec3> points =
-        LevelExtent::Points(pins, entry, HeroController::CurrentHero(), pose, keep);
+        LevelExtent::Points(pins, entry, heroFeet, HeroController::CurrentHero(), pose, keep);
     limits.nearClip = camera.nearClip;
     // Fitted a little inside the area: the hero's pose and its score's digits vary a little
     // from what was measured.
@@ -117,7 +135,7 @@ void LevelFraming::Fit(float time) {
     area_ = SafeArea::Of(GetScene());
     lastArea_ = area_;
     const LensFit fit = FitFor(*camera, loader->GetCameraPos(), *loader->CreatedPins,
-                               loader->GetFirstPin(), _limits, _keep);
+                               loader->GetFirstPin(), heroFeet_, _limits, _keep);
     fitted_ = true;
     Glide(*camera, fit.verticalFov, fit.lensShift, time, false);
 }

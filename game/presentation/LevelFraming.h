@@ -45,9 +45,9 @@ public:
     // Fits at once for the screen and safe area as they are now (no glide).
     void FitNow() { Fit(0.0f); }
 
-    // The lens that frames `pins` (the hero standing on `entry` now) from a camera at
-    // `cameraPos` turned as `camera` is, in the safe area of the camera's scene on the current
-    // screen. Shared with the editing scene, which frames its level the same way.
+    // The lens that frames `pins` from a camera at `cameraPos` turned as `camera` is, in the
+    // safe area of the camera's scene on the current screen; the hero stands on `entry` now.
+    // Shared with the editing scene, which frames its level the same way.
     static LensFit FitFor(const engine::Camera& camera, engine::Vec3 cameraPos, const PinList& pins,
                           const PinPoint* entry, LensFit::Limits limits,
                           LevelExtent::Keep keep = LevelExtent::Keep::Everything);
@@ -65,11 +65,17 @@ private:
     void Fit(float time);
     void Unfit(float time);
     void Glide(engine::Camera& camera, float fov, engine::Vec2 shift, float time, bool restore);
+    static LensFit FitFor(const engine::Camera& camera, engine::Vec3 cameraPos, const PinList& pins,
+                          const PinPoint* entry, float heroFeet, LensFit::Limits limits,
+                          LevelExtent::Keep keep);
 
     engine::Handle<engine::Camera> camera_;
     float normalFov_ = 60.0f;
     float normalMinAspect_ = 0.0f;
     bool fitted_ = false;
+    // How high the hero stands over a pin's base, measured on the entry pin as the level
+    // starts (later the hero may be on a bridge).
+    float heroFeet_ = 0;
     engine::Rect area_{};
     engine::Rect lastArea_{};
     int screenW_ = 0, screenH_ = 0;
