@@ -88,7 +88,11 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    return Mat4::Perspective(VerticalFieldOfView(), Aspect(), nearClip, farClip);
+    Mat4 projection = Mat4::Perspective(VerticalFieldOfView(), Aspect(), nearClip, farClip);
+    // Clip w is the view depth, so these terms add the shift to x / w and y / w.
+    projection(0, 2) = lensShift.x;
+    projection(1, 2) = lensShift.y;
+    return projection;
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screen) const {
@@ -101,8 +105,8 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Transform& t = GetTransform();
     Extent e = ExtentAtUnitDepth(*this);
-    float ndcX = screen.x / static_cast<float>(Screen::Width()) * 2.0f - 1.0f;
-    float ndcY = screen.y / static_cast<float>(Screen::Height()) * 2.0f - 1.0f;
+    float ndcX = screen.x / static_cast<float>(Screen::Width()) * 2.0f - 1.0f - lensShift.x;
+    float ndcY = screen.y / static_cast<float>(Screen::Height()) * 2.0f - 1.0f - lensShift.y;
     Vec3 local{ndcX * e.halfWidth * screen.z, ndcY * e.halfHeight * screen.z, screen.z};
     return t.Position() + t.Rotation() * local;
 }
@@ -116,8 +120,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     constexpr float kMinDepth = 1e-6f;
     float divisor = std::fabs(depth) < kMinDepth ? (depth < 0.0f ? -kMinDepth : kMinDepth) : depth;
     Extent e = ExtentAtUnitDepth(*this);
-    float ndcX = local.x / (divisor * e.halfWidth);
-    float ndcY = local.y / (divisor * e.halfHeight);
+    float ndcX = local.x / (divisor * e.halfWidth) + lensShift.x;
+    float ndcY = local.y / (divisor * e.halfHeight) + lensShift.y;
     return {(ndcX + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),
             (ndcY + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), depth};
 }

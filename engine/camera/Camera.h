@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ public:
     // view keeps the width it has at this aspect: a tall phone sees more above and below, not
     // less at the sides. 0: the vertical field stays fieldOfView on any screen.
     float minAspect = 0.0f;
+    // Where the view's axis lands on the screen, in half-screens from the centre (x right, y
+    // up): an off-centre view of the same field, as if the picture were slid by this much. A
+    // view framed for part of the screen keeps its centre there.
+    Vec2 lensShift{};
 
     // Of the enabled cameras on active objects of the current scene (Scene::Current()), the
     // one that became so first: the scene's main camera. None when there is none.

@@ -27,7 +27,9 @@ public:
     static constexpr float Aspect = AspectWidth / AspectHeight;
     static constexpr float NearClip = 0.3f;
     // A pin is in view when its centre keeps this fraction of the frame's width (and height)
-    // away from every edge, so its body and label are not cut off.
+    // away from every edge. This is the authored view at the reference aspect; in the game the
+    // level's framing (game/presentation/LevelFraming) then fits the lens so that bodies,
+    // figures and labels stay inside the screen's safe area on every screen.
     static constexpr float ViewMargin = 0.08f;
     // FitShift leaves this much more room, so a suggested shift survives small edits.
     static constexpr float FitSlack = 0.04f;

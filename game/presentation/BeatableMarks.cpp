@@ -48,6 +48,21 @@ engine::Text* BeatableMarks::BadgeOf(const PinPoint& pin) {
     return badge ? badge->Owner().GetComponent<engine::Text>() : nullptr;
 }
 
+void BeatableMarks::OnAfterFrame() {
+    if (!pins_)
+        return;
+    for (const engine::Handle<PinPoint>& handle : *pins_) {
+        const PinPoint* pin = handle.Get();
+        engine::Text* badge = pin ? BadgeOf(*pin) : nullptr;
+        const engine::Text* label = pin ? pin->_text.Get() : nullptr;
+        if (!badge || !label)
+            continue;
+        const bool shown = !label->GetText().empty();
+        if (badge->Owner().ActiveSelf() != shown)
+            badge->Owner().SetActive(shown);
+    }
+}
+
 void BeatableMarks::OnLevelLoaded(const SharedPinList& pins) {
     pins_ = pins;
     if (pins_)

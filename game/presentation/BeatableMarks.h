@@ -42,6 +42,9 @@ public:
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
+    // After the tweens: a badge shows only while its number does (a pin whose points a fight
+    // counts down to nothing shows no number, and then no badge).
+    void OnAfterFrame() override;
 
 private:
     void Mark(PinPoint& pin, int heroScore);

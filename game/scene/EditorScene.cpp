@@ -12,6 +12,7 @@
 #include "game/editor/StageRedactor.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/PinPoint.h"
+#include "game/presentation/LevelFraming.h"
 #include "game/scene/ConsoleBuild.h"
 #include "game/scene/Figure.h"
 #include "game/scene/PinTemplates.h"
@@ -47,15 +48,19 @@ void BuildEditor(engine::Scene& scene) {
 
     const std::vector<LevelLoader::PinMap> maps = PinMaps();
     std::vector<engine::Vec3> placed;
+    PinList pins;
     for (const Pin& sample : kSampleLevel) {
-        LevelLoader::CreatePin(maps, sample, world.pins);
+        pins.emplace_back(LevelLoader::CreatePin(maps, sample, world.pins));
         placed.push_back(sample.P);
     }
-    // Framed as the game frames a level, so a saved level keeps this view.
+    // Framed as the game frames a level, so a saved level keeps this view: the camera where
+    // the level's shift puts it, the lens fitted to the screen.
     if (engine::Camera* camera = engine::Camera::Main()) {
         const engine::Vec3 entry = kSampleLevel.front().P;
-        camera->GetTransform().SetPositionAndRotation(entry + LevelCamera::FitShift(placed, entry),
-                                                      LevelCamera::Rotation());
+        const engine::Vec3 at = entry + LevelCamera::FitShift(placed, entry);
+        camera->GetTransform().SetPositionAndRotation(at, LevelCamera::Rotation());
+        LevelFraming::Apply(*camera, LevelFraming::FitFor(*camera, at, pins, pins.front().Get(),
+                                                          LensFit::Limits{}));
     }
 
     RedactorManager* redactor =

@@ -20,6 +20,8 @@
 #include "game/level/PinPoint.h"
 #include "game/meta/Menu.h"
 #include "game/meta/MenuPinController.h"
+#include "game/presentation/LabelLayout.h"
+#include "game/presentation/LevelFraming.h"
 #include "game/scene/ConsoleBuild.h"
 #include "game/scene/EditorScene.h"
 #include "game/scene/GameTuning.h"
@@ -102,6 +104,14 @@ void BuildMenuWorld(engine::Scene& scene, engine::Transform* root) {
     });
 }
 
+// The level's view fitted to the screen, and its numbers kept apart.
+void BuildFraming(engine::Scene& scene, engine::Transform* root, LevelLoader* loader) {
+    scene::Build<LevelFraming>(scene, "LevelFraming", root,
+                               [&](LevelFraming& framing) { framing._loader = loader; });
+    scene::Build<LabelLayout>(scene, "LabelLayout", root,
+                              [&](LabelLayout& layout) { layout._loader = loader; });
+}
+
 void BuildGame(engine::Scene& scene) {
     engine::Transform* root = &scene.CreateObject("Game")->GetTransform();
     const scene::World world = scene::BuildWorld(scene, root);
@@ -112,6 +122,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildMenuInterface(scene, root);
     scene::BuildGuide(scene, root);
     scene::BuildMoments(scene, root);
+    BuildFraming(scene, root, levels->_loader.Get());
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.
     scene::Build<SoundManagerComponent>(

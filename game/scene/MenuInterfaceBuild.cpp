@@ -18,6 +18,7 @@
 #include "game/meta/KingdomGui.h"
 #include "game/meta/MenuGui.h"
 #include "game/meta/ProgressBar.h"
+#include "game/presentation/ReservedArea.h"
 #include "game/scene/InterfaceBuild.h"
 #include "game/scene/SceneBuild.h"
 #include "game/scene/ScorePopupTemplate.h"
@@ -180,6 +181,7 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
         OverWorld(AddText(*TurningElement(levelName->GetTransform(), "LevelCaption", kCentre,
                                           {640, 100}, {kTop, {0, -140}}, {kTop, {0, -90}}),
                           "", 64));
+    caption->Owner().AddComponent<ReservedArea>();
     Build<LevelName>(scene, "LevelName", &levelName->GetTransform(),
                      [&](LevelName& name) { name._text = caption; });
 
@@ -204,6 +206,7 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
         TextButton(frame, "RestartButton", {150, 150}, {kTopRight, {-110, -140}},
                    {kTopRight, {-110, -100}}, kRestartSymbol, {kButtonLook.image, 96});
     restart->Owner().AddComponent<ButtonSoftRestart>();
+    restart->Owner().AddComponent<ReservedArea>();
     // Shown only while a level is played; hidden until the first level starts.
     restart->Owner().SetActive(false);
 

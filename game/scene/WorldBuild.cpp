@@ -51,7 +51,8 @@ World BuildWorld(engine::Scene& scene, engine::Transform* root) {
 
     engine::SceneObject* ground = scene.CreateObject("Ground", root);
     ground->GetTransform().SetLocalPosition({0, -0.05f, 0});
-    ground->GetTransform().SetLocalScale({200, 0.1f, 200});
+    // Wide enough that a wide-angle view of a level meets the fog, not the ground's edge.
+    ground->GetTransform().SetLocalScale({1000, 0.1f, 1000});
     auto* groundMesh = ground->AddComponent<engine::MeshRenderer>();
     groundMesh->shape = engine::PrimitiveShape::Cube;
     groundMesh->SetMaterial(Palette::Ground());

@@ -145,6 +145,27 @@ TEST_F(CameraTest, WorldToScreenMatchesTheViewAndProjectionMatrices) {
     }
 }
 
+// An off-centre view: the axis lands where the shift says, and the matrices the renderer draws
+// with, the pixel rays drags are traced along and the screen points agree with each other.
+TEST_F(CameraTest, LensShiftMovesTheAxisAndKeepsEveryProjectionInStep) {
+    Camera* camera = MakeCamera("cam", {1, 5, -8}, Quat::Euler(50, 10, 0));
+    camera->lensShift = {0.25f, -0.4f};
+    const Vec3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 6;
+    Vec3 axis = camera->WorldToScreenPoint(ahead);
+    EXPECT_NEAR(axis.x, (1 + 0.25f) * 0.5f * width, 0.05f);
+    EXPECT_NEAR(axis.y, (1 - 0.4f) * 0.5f * height, 0.05f);
+    const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{3, -1, 4}, Vec3{-2, 6, 1}}) {
+        Vec3 ndc = viewProjection.TransformPoint(p);
+        Vec3 screen = camera->WorldToScreenPoint(p);
+        EXPECT_NEAR(screen.x, (ndc.x + 1) * 0.5f * width, 0.05f);
+        EXPECT_NEAR(screen.y, (ndc.y + 1) * 0.5f * height, 0.05f);
+        Ray ray = camera->ScreenPointToRay(screen);
+        ExpectNear((p - ray.Origin()).Normalized(), ray.Direction(), 1e-4f);
+        ExpectNear(camera->ScreenToWorldPoint(screen), p, 2e-3f);
+    }
+}
+
 TEST_F(CameraTest, RotatedCameraKeepsScreenUpAndRightOnItsOwnAxes) {
     // Turned to face +X and rolled a quarter turn: screen right is the camera's right.
     Quat q = Quat::Euler(0, 90, 90);
