@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/LandscapePlacement.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/EventsManager.h"
 #include "game/core/LevelNameHelper.h"
@@ -75,6 +76,11 @@ void LevelHints::OnLevelLoaded(const SharedPinList& pins) {
         }
     if (auto* rect = band->GetComponent<engine::UiRect>())
         rect->size.y = y;
+    // A band placed apart for each screen shape keeps its height through a turn of the screen.
+    if (auto* placement = band->GetComponent<engine::LandscapePlacement>()) {
+        placement->portrait.size.y = y;
+        placement->landscape.size.y = y;
+    }
     band->SetActive(true);
 }
 

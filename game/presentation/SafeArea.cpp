@@ -45,7 +45,18 @@ engine::Rect CutAlong(engine::Rect area, engine::Rect cut, int edge) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// Every way of cutting the remaining rectangles, keeping the largest result. A handful of
+// Whether `a` leaves the level more room than `b`: a longer shorter side first, since a level
+// fits by its tighter side (a hint in a corner of a wide screen is better cut off sideways,
+// keeping the screen's whole height), then the larger area.
+bool Roomier(engine::Rect a, engine::Rect b) {
+    const float sideA = a.Empty() ? 0.0f : std::min(a.width, a.height);
+    const float sideB = b.Empty() ? 0.0f : std::min(b.width, b.height);
+    if (sideA != sideB)
+        return sideA > sideB;
+    return Area(a) > Area(b);
+}
+
+// Every way of cutting the remaining rectangles, keeping the roomiest result. A handful of
 // elements at most, so trying them all is cheap.
 engine::Rect BestCut(engine::Rect area, std::span<const engine::Rect> cuts) {
     if (cuts.empty())
@@ -56,7 +67,7 @@ engine::Rect BestCut(engine::Rect area, std::span<const engine::Rect> cuts) {
     engine::Rect best{area.x, area.y, 0, 0};
     for (int edge = 0; edge < 4; ++edge) {
         engine::Rect left = BestCut(CutAlong(area, cut, edge), cuts.subspan(1));
-        if (Area(left) > Area(best))
+        if (Roomier(left, best))
             best = left;
     }
     return best;

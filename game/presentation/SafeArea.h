@@ -25,9 +25,10 @@ public:
     static std::vector<engine::Rect> ReservedRects(const engine::Scene& scene);
     // The safe area of `scene` on the current screen.
     static engine::Rect Of(const engine::Scene& scene);
-    // The largest rectangle left of `screen` when every one of `reserved`, grown by `padding`,
-    // is cut off along one of the screen's edges (the one that keeps the most), and the screen
-    // is inset by `padding`. Reserved rectangles outside the screen change nothing.
+    // The roomiest rectangle left of `screen` (the longest shorter side, then the largest area)
+    // when every one of `reserved`, grown by `padding`, is cut off along one of the screen's
+    // edges, and the screen is inset by `padding`. Reserved rectangles outside the screen change
+    // nothing.
     static engine::Rect Compute(engine::Rect screen, std::span<const engine::Rect> reserved,
                                 float padding);
 };

@@ -48,6 +48,7 @@ const engine::Color kPanelColor{0.07f, 0.09f, 0.15f, 0.96f};
 constexpr float kHintFontSize = 42;
 constexpr engine::Vec2 kPanelSize{1000, 136};
 constexpr float kTutorialHeight = 150;
+constexpr float kSidewaysMargin = 40;
 
 // The canvas the menu interface built, so the hints scale as it does; one of their own without.
 engine::Transform& InterfaceCanvas(engine::Scene& scene, engine::Transform* root) {
@@ -88,9 +89,11 @@ HintPanel* Panel(engine::Transform& parent, const char* name, engine::Vec2 ancho
 
 void BuildLevelBand(engine::Scene& scene, engine::Transform& canvas) {
     // At the foot of the screen, as wide as its hints; LevelHints sizes its height to what the
-    // level will show.
+    // level will show. Sideways it keeps to the bottom left corner, so the level beside it
+    // keeps the screen's whole height.
     engine::SceneObject* band =
-        Element(canvas, "HintBand", {0.5f, 0}, {0.5f, 0}, {0, 0}, {kPanelSize.x, kTutorialHeight});
+        TurningElement(canvas, "HintBand", {0.5f, 0}, {kPanelSize.x, kTutorialHeight},
+                       {{0.5f, 0}, {0, 0}}, {{0, 0}, {kPanelSize.x * 0.5f + kSidewaysMargin, 0}});
     band->AddComponent<ReservedArea>();
     engine::Transform& frame = band->GetTransform();
 

@@ -40,5 +40,13 @@ TEST(SafeAreaTest, CutsEachElementAlongTheEdgeThatKeepsTheMost) {
     }
 }
 
+// Sideways, a hint band in a corner is cut off beside the level, not under it: the level keeps
+// the screen's whole height, its tighter side, though a cut along the bottom would keep more
+// area.
+TEST(SafeAreaTest, ACornerBandOnAWideScreenKeepsTheWholeHeight) {
+    const Rect reserved[] = {{0, 0, 700, 300}};
+    ExpectRect(SafeArea::Compute({0, 0, 2000, 1000}, reserved, 10), {710, 10, 1280, 980});
+}
+
 } // namespace
 } // namespace game
