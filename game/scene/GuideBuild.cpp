@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupTransparency.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LandscapePlacement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/presentation/BeatableMarks.h"
@@ -49,6 +50,8 @@ constexpr float kHintFontSize = 42;
 constexpr engine::Vec2 kPanelSize{1000, 136};
 constexpr float kTutorialHeight = 150;
 constexpr float kSidewaysMargin = 40;
+// Narrower than upright, so a sideways hint keeps beside the hero; its lines wrap.
+constexpr engine::Vec2 kSidewaysHintSize{840, 220};
 
 // The canvas the menu interface built, so the hints scale as it does; one of their own without.
 engine::Transform& InterfaceCanvas(engine::Scene& scene, engine::Transform* root) {
@@ -123,10 +126,23 @@ void BuildLevelBand(engine::Scene& scene, engine::Transform& canvas) {
     });
 }
 
+// Gives a hint panel a place of its own on screens wider than tall.
+void Sideways(HintPanel& panel, engine::Vec2 anchor, engine::Vec2 offset) {
+    const engine::UiRect* rect = panel.Owner().GetComponent<engine::UiRect>();
+    const engine::Vec3 upright = panel.GetTransform().LocalPosition();
+    using Placement = engine::LandscapePlacement::Placement;
+    panel.Owner().AddComponent<engine::LandscapePlacement>()->Set(
+        Placement{
+            rect->anchorMin, rect->anchorMax, rect->pivot, rect->size, {upright.x, upright.y}},
+        Placement{anchor, anchor, rect->pivot, kSidewaysHintSize, offset});
+}
+
 void BuildMetaHints(engine::Scene& scene, engine::Transform& canvas) {
-    // Over the game's name: the only room on every screen shape that is clear of the buttons
-    // and of the hero on the menu pin, whose stack of ten crowns reaches up to the name.
+    // Upright over the game's name: the only room clear of the buttons and of the hero on the
+    // menu pin, whose stack of ten crowns reaches up to the name. Sideways in the upper left,
+    // between the name and the sound controls, beside the hero.
     HintPanel* menu = Panel(canvas, "MenuHint", {0.5f, 1}, {0, -320}, {1000, 170});
+    Sideways(*menu, {0, 1}, {kSidewaysMargin + kSidewaysHintSize.x * 0.5f, -420});
     Build<MenuHints>(scene, "MenuHints", &canvas, [&](MenuHints& hints) {
         hints._panel = menu;
         hints._lossText = kLossText;
@@ -134,6 +150,8 @@ void BuildMetaHints(engine::Scene& scene, engine::Transform& canvas) {
     });
     // Under the kingdom's progress bar and its Back button.
     HintPanel* kingdom = Panel(canvas, "KingdomHint", {0.5f, 1}, {0, -620}, {1000, 170});
+    // Sideways on the right, under the progress bar's end and over Play.
+    Sideways(*kingdom, {1, 1}, {-kSidewaysMargin - kSidewaysHintSize.x * 0.5f, -520});
     Build<KingdomHint>(scene, "KingdomHintView", &canvas, [&](KingdomHint& hint) {
         hint._panel = kingdom;
         hint._text = kKingdomText;

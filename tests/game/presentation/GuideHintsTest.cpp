@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/font/TextLayout.h"
+#include "engine/ui/LandscapePlacement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/EventsManager.h"
@@ -282,6 +283,26 @@ TEST_F(GuideHintsTest, EveryHintFitsItsPanel) {
     expectFits(MenuPanel().Owner(), menuHints->_lossText);
     expectFits(MenuPanel().Owner(), menuHints->_crownsText);
     expectFits(KingdomPanel().Owner(), kingdomHint->_text);
+
+    // Sideways the menu's and the kingdom's panels are narrower: their lines wrap, and the
+    // wrapped block still fits.
+    const auto expectFitsSideways = [&](engine::SceneObject& panel, const std::string& text) {
+        const auto* placement = panel.GetComponent<engine::LandscapePlacement>();
+        ASSERT_NE(placement, nullptr);
+        const engine::Vec2 room = placement->landscape.size;
+        const engine::Text* label = panel.GetComponentInChildren<engine::Text>(true);
+        engine::Text measured;
+        measured.SetText(text);
+        std::vector<engine::GlyphQuad> quads;
+        const engine::Vec2 size =
+            engine::LayOutText(atlas, measured.Runs(), label->fontSize, label->alignment,
+                               {{0, 0}, {room.x - 40, room.y - 20}}, true, quads);
+        EXPECT_LT(size.x, room.x - 40) << text;
+        EXPECT_LT(size.y, room.y - 20) << text;
+    };
+    expectFitsSideways(MenuPanel().Owner(), menuHints->_lossText);
+    expectFitsSideways(MenuPanel().Owner(), menuHints->_crownsText);
+    expectFitsSideways(KingdomPanel().Owner(), kingdomHint->_text);
 }
 
 } // namespace
