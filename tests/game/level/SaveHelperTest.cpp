@@ -228,6 +228,10 @@ TEST(SaveHelperParseTest, TextsBeyondTheLimitsAreRefusedAndTheLimitsThemselvesLo
     auto nested = [](std::size_t depth) { // the object itself is the first level
         return "{\"Extra\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
     };
+    auto oversized = [] {
+        std::string text(4u << 20, ' ');
+        return text.append("{}");
+    };
     EXPECT_EQ(SaveHelper::ParseLevel(pins(LevelJson::kMaxPins), "Big").Pins.size(),
               LevelJson::kMaxPins);
     EXPECT_NO_THROW(SaveHelper::ParseLevel(nested(64), "Deep"));
@@ -240,7 +244,7 @@ TEST(SaveHelperParseTest, TextsBeyondTheLimitsAreRefusedAndTheLimitsThemselvesLo
         {"pins", pins(LevelJson::kMaxPins + 1), "Pins holds 1001 pins; a level has at most 1000"},
         {"depth", nested(65), "the text is nested deeper than 64 levels"},
         {"a hundred thousand levels", nested(100000), "nested deeper than 64 levels"},
-        {"size", std::string(4u << 20, ' ') + "{}", "the text is over 4194304 bytes"},
+        {"size", oversized(), "the text is over 4194304 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
