@@ -81,7 +81,7 @@ void LevelFraming::OnAfterFrame() {
     const Stage* stage = Stage::Instance.Get();
     if (!stage || stage->State() != StageState::Game)
         return;
-    const engine::Rect area = SafeArea::Of(GetScene());
+    const engine::Rect area = SafeArea::Of(GetScene(), reserved_);
     const bool resized =
         engine::Screen::Width() != screenW_ || engine::Screen::Height() != screenH_;
     // A sliding element is followed once it has come to rest, not on every step of its slide.
@@ -132,7 +132,7 @@ void LevelFraming::Fit(float time) {
         return;
     screenW_ = engine::Screen::Width();
     screenH_ = engine::Screen::Height();
-    area_ = SafeArea::Of(GetScene());
+    area_ = SafeArea::Of(GetScene(), reserved_);
     lastArea_ = area_;
     const LensFit fit = FitFor(*camera, loader->GetCameraPos(), *loader->CreatedPins,
                                loader->GetFirstPin(), heroFeet_, _limits, _keep);

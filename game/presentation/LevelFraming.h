@@ -13,6 +13,7 @@
 #include "game/presentation/LevelExtent.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -80,6 +81,8 @@ private:
     engine::Rect lastArea_{};
     int screenW_ = 0, screenH_ = 0;
     std::shared_ptr<engine::Vec3Tween> tween_;
+    // The reserved rectangles, kept between frames so reading the safe area allocates nothing.
+    std::vector<engine::Rect> reserved_;
 };
 
 } // namespace game

@@ -58,15 +58,18 @@ bool Roomier(engine::Rect a, engine::Rect b) {
 
 // Every way of cutting the remaining rectangles, keeping the roomiest result. A handful of
 // elements at most, so trying them all is cheap.
-engine::Rect BestCut(engine::Rect area, std::span<const engine::Rect> cuts) {
+// Each cut is grown by `padding` as it is taken.
+engine::Rect BestCut(engine::Rect area, std::span<const engine::Rect> cuts, float padding) {
     if (cuts.empty())
         return area;
-    const engine::Rect cut = cuts.front();
+    const engine::Rect r = cuts.front();
+    const engine::Rect cut{r.x - padding, r.y - padding, r.width + 2 * padding,
+                           r.height + 2 * padding};
     if (Area(Intersect(area, cut)) <= 0.0f)
-        return BestCut(area, cuts.subspan(1));
+        return BestCut(area, cuts.subspan(1), padding);
     engine::Rect best{area.x, area.y, 0, 0};
     for (int edge = 0; edge < 4; ++edge) {
-        engine::Rect left = BestCut(CutAlong(area, cut, edge), cuts.subspan(1));
+        engine::Rect left = BestCut(CutAlong(area, cut, edge), cuts.subspan(1), padding);
         if (Roomier(left, best))
             best = left;
     }
@@ -75,8 +78,8 @@ engine::Rect BestCut(engine::Rect area, std::span<const engine::Rect> cuts) {
 
 } // namespace
 
-std::vector<engine::Rect> SafeArea::ReservedRects(const engine::Scene& scene) {
-    std::vector<engine::Rect> rects;
+void SafeArea::ReservedRects(const engine::Scene& scene, std::vector<engine::Rect>& out) {
+    out.clear();
     for (const engine::Handle<ReservedArea>& handle : ReservedArea::All()) {
         const ReservedArea* area = handle.Get();
         if (!area || &area->GetScene() != &scene || !area->IsActiveAndEnabled())
@@ -84,32 +87,30 @@ std::vector<engine::Rect> SafeArea::ReservedRects(const engine::Scene& scene) {
         if (const auto* rect = area->Owner().GetComponent<engine::UiRect>()) {
             engine::Rect r = rect->ScreenRect();
             if (!r.Empty())
-                rects.push_back(r);
+                out.push_back(r);
         }
     }
-    return rects;
+}
+
+engine::Rect SafeArea::Of(const engine::Scene& scene, std::vector<engine::Rect>& scratch) {
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    ReservedRects(scene, scratch);
+    return Compute({0, 0, w, h}, scratch, std::min(w, h) * PaddingShare);
 }
 
 engine::Rect SafeArea::Of(const engine::Scene& scene) {
-    const float w = static_cast<float>(engine::Screen::Width());
-    const float h = static_cast<float>(engine::Screen::Height());
-    const std::vector<engine::Rect> reserved = ReservedRects(scene);
-    return Compute({0, 0, w, h}, reserved, std::min(w, h) * PaddingShare);
+    std::vector<engine::Rect> scratch;
+    return Of(scene, scratch);
 }
 
 engine::Rect SafeArea::Compute(engine::Rect screen, std::span<const engine::Rect> reserved,
                                float padding) {
-    std::vector<engine::Rect> grown;
-    grown.reserve(reserved.size());
-    for (engine::Rect r : reserved) {
-        engine::Rect g{r.x - padding, r.y - padding, r.width + 2 * padding, r.height + 2 * padding};
-        if (Area(Intersect(g, screen)) > 0.0f)
-            grown.push_back(g);
-    }
-    engine::Rect inner{screen.x + padding, screen.y + padding,
-                       std::max(0.0f, screen.width - 2 * padding),
-                       std::max(0.0f, screen.height - 2 * padding)};
-    return BestCut(inner, grown);
+    // A reserved rectangle off the inset screen cuts nothing (BestCut passes it by).
+    const engine::Rect inner{screen.x + padding, screen.y + padding,
+                             std::max(0.0f, screen.width - 2 * padding),
+                             std::max(0.0f, screen.height - 2 * padding)};
+    return BestCut(inner, reserved, padding);
 }
 
 } // namespace game

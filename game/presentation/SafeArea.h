@@ -21,9 +21,11 @@ public:
     // the screen's shorter side.
     static constexpr float PaddingShare = 0.015f;
 
-    // The screen rectangles of the active reserved elements of `scene`, as they are now.
-    static std::vector<engine::Rect> ReservedRects(const engine::Scene& scene);
-    // The safe area of `scene` on the current screen.
+    // The screen rectangles of the active reserved elements of `scene`, as they are now, into
+    // `out` (cleared first), so a caller asking every frame allocates nothing once it has grown.
+    static void ReservedRects(const engine::Scene& scene, std::vector<engine::Rect>& out);
+    // The safe area of `scene` on the current screen; `scratch` holds the reserved rectangles.
+    static engine::Rect Of(const engine::Scene& scene, std::vector<engine::Rect>& scratch);
     static engine::Rect Of(const engine::Scene& scene);
     // The roomiest rectangle left of `screen` (the longest shorter side, then the largest area)
     // when every one of `reserved`, grown by `padding`, is cut off along one of the screen's
