@@ -106,6 +106,7 @@ void BridgeConnector::Release(engine::Vec3 pointer) {
         _createdWires.push_back(wire);
         EventsManager::OnPointsConnected.Raise(start, pin, chain);
     } else {
+        OnBridgeDropped.Raise(*wire);
         GetScene().Destroy(&wire->Owner());
     }
 }

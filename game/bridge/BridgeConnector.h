@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/event/Event.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Vec3.h"
 #include "game/core/StageState.h"
@@ -31,6 +32,9 @@ class Wire;
 class BridgeConnector : public engine::Component {
 public:
     static inline engine::Handle<BridgeConnector> Instance;
+    // A drag released where no pin takes it: raised with the bridge just before it is
+    // destroyed, for what the player sees and hears of it. Nothing in the game's flow listens.
+    static inline engine::Event<Wire&> OnBridgeDropped;
 
     // Designer values.
     engine::Handle<engine::Transform> _pinsContainer; // kept for the scene; not read here

@@ -40,6 +40,7 @@ engine::Task<> AttackAnimationEnemy::Animate(Hero* hero, bool ifCanWin,
     // A figure that is missing is not thrown, but the crown still goes to the hero (the won
     // fight counts it) and the fight keeps its length, which the points step relies on to hand
     // the pin over before the outcome is announced.
+    OnBlow.Raise(pin.Get(), ifCanWin);
     if (ifCanWin) {
         if (pin)
             pin->TakeCrownAnimation();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/event/Event.h"
 #include "game/capture/IAttackAnimation.h"
 
 namespace game {
@@ -13,6 +14,11 @@ class PinPoint;
 // ragdoll; a won fight also sends the pin's crown to the hero.
 class AttackAnimationEnemy : public engine::Component, public IAttackAnimation {
 public:
+    // The blow that ends a fight, as the beaten figure is thrown: the pin fought over and
+    // whether the hero won. For what the player sees and hears; nothing in the game's flow
+    // listens.
+    static inline engine::Event<PinPoint*, bool> OnBlow;
+
     engine::Handle<PinPoint> _pin;
     engine::Handle<Character> _enemy;
     float _kickForce = 5.0f;

@@ -130,6 +130,7 @@ void CrownsController::AddCrown(engine::SceneObject* crown, PinPoint* pin) {
         tr.SetRotation(endRotation);
         tr.SetLocalScale(endScale);
     });
+    OnCrownAdded.Raise(*this, static_cast<int>(_crowns.size()));
 }
 
 void CrownsController::ConvertCrowns(std::function<void()> callback) {

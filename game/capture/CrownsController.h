@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/event/Event.h"
 #include "engine/math/Vec3.h"
 #include "engine/tween/Ease.h"
 
@@ -24,6 +25,10 @@ class PinPoint;
 // dropped on a loss, turned into score in the kingdom.
 class CrownsController : public engine::Component {
 public:
+    // A crown taken onto the stack (as it starts its jump), with the stack's new size. For
+    // what the player sees and hears; nothing in the game's flow listens.
+    static inline engine::Event<CrownsController&, int> OnCrownAdded;
+
     engine::Handle<engine::Transform> _container;
     engine::Handle<engine::Transform> _startPoint;
     std::shared_ptr<engine::Template> _crownPrefab;
