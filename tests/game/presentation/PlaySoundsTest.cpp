@@ -284,9 +284,15 @@ TEST(PlaySoundsTest, ButtonsTapAndCrownsTickAsTheyTurnIntoScore) {
     ASSERT_EQ(world.State(), GameState::Kingdom);
     const std::uint64_t back = FrameOf(world) + 1;
     world.Tap(Centre(world, "BackToMenuButton"));
+    // Back in the menu, the kingdom is a button away.
+    ASSERT_TRUE(world.StepUntil([&] { return world.State() == GameState::Menu; }, 30));
+    world.StepSeconds(1);
+    const std::uint64_t kingdom = FrameOf(world) + 1;
+    world.Tap(Centre(world, "KingdomButton"));
 
     // A tap is heard as the finger lifts (the click), in the frame after its press.
-    EXPECT_EQ(sounds.FramesOf(cues::kButton), (Frames{off + 1, on + 1, play + 1, back + 1}));
+    EXPECT_EQ(sounds.FramesOf(cues::kButton),
+              (Frames{off + 1, on + 1, play + 1, back + 1, kingdom + 1}));
     ASSERT_EQ(moments.scoreAdded.size(), 10u);
     ExpectIn(sounds, cues::kCrownConvert, moments.scoreAdded);
     EXPECT_EQ(sounds.FramesOf(cues::kCrownConvert).size(), 10u);
