@@ -1,10 +1,13 @@
 #include "game/presentation/StepSounds.h"
 
 #include "engine/core/Transform.h"
+#include "engine/time/Scheduler.h"
 #include "game/core/EventsManager.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
 #include "game/presentation/SoundCue.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -36,16 +39,20 @@ void StepSounds::OnAfterFrame() {
     if (!setOff_) {
         setOff_ = true;
         last_ = at;
+        sinceStep_ = 0;
         SoundCue::Play(cues::kStep);
         return;
     }
+    if (const engine::Scheduler* scheduler = engine::Scheduler::Current())
+        sinceStep_ += scheduler->GetClock().DeltaTime();
     // Along the ground: the rope's sway lifts and drops the hero without a step.
     const engine::Vec3 moved{at.x - last_.x, 0, at.z - last_.z};
     last_ = at;
     travelled_ += moved.Length();
-    if (!(_stride > 0) || travelled_ < _stride)
+    if (!(_stride > 0) || travelled_ < _stride || sinceStep_ < _minInterval)
         return;
-    travelled_ -= _stride * static_cast<float>(static_cast<int>(travelled_ / _stride));
+    travelled_ = std::fmod(travelled_, _stride);
+    sinceStep_ = 0;
     SoundCue::Play(cues::kStep);
 }
 

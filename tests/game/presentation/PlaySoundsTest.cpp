@@ -195,6 +195,12 @@ TEST(PlaySoundsTest, EveryMomentOfAWonLevelSoundsInItsOwnFrame) {
         steps += crossing;
     }
     EXPECT_EQ(steps, static_cast<int>(sounds.FramesOf(cues::kStep).size()));
+    // A running pace, even where the rope throws the hero about (the last bridge is laid while
+    // the guard is still flying, and its links still swing).
+    const Frames paces = sounds.FramesOf(cues::kStep);
+    for (std::size_t i = 1; i < paces.size(); ++i)
+        EXPECT_GE(paces[i] - paces[i - 1], 12u)
+            << "steps in frames " << paces[i - 1] << " and " << paces[i];
 }
 
 // A lost fight ends with a thud as the hero is thrown, by the guard or back from the castle,
