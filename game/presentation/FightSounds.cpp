@@ -1,16 +1,28 @@
 #include "game/presentation/FightSounds.h"
 
+#include "engine/anim/Animator.h"
 #include "game/capture/AttackAnimationCastle.h"
 #include "game/capture/AttackAnimationEnemy.h"
 #include "game/core/EventsManager.h"
+#include "game/hero/Character.h"
 #include "game/hero/Hero.h"
+#include "game/hero/HeroAnimator.h"
 #include "game/hero/HeroController.h"
 #include "game/level/PinPoint.h"
 #include "game/presentation/FallenFade.h"
-#include "game/presentation/FigurePlayer.h"
 #include "game/presentation/SoundCue.h"
 
 namespace game {
+
+namespace {
+
+// The animation player moving a figure's body; none for a missing figure or one without.
+const engine::Animator* PlayerOf(const Character* figure) {
+    const HeroAnimator* animator = figure ? figure->_heroAnimator.Get() : nullptr;
+    return animator ? animator->_animator.Get() : nullptr;
+}
+
+} // namespace
 
 void FightSounds::OnCreated() {
     EventsManager::OnAttackPoint.Subscribe(this, &FightSounds::OnAttackPoint);
@@ -54,8 +66,10 @@ void FightSounds::OnBlow(PinPoint*, bool heroWon) {
 }
 
 bool FightSounds::IfPunchLanded(const Character* figure) const {
-    return IfFigurePlays(figure, HeroAnimator::State::Punch) &&
-           FigurePlayer(figure)->NormalizedTime() >= _punchLands;
+    const engine::Animator* player = PlayerOf(figure);
+    return player && player->Enabled() &&
+           player->CurrentState() == HeroAnimator::StateName(HeroAnimator::State::Punch) &&
+           player->NormalizedTime() >= _punchLands;
 }
 
 void FightSounds::OnAfterFrame() {
