@@ -1,6 +1,6 @@
 // The browser game: the page's canvas drawn with WebGL 2, frames on the page's animation clock,
-// touches, the mouse and keys from the page, sound through the toolchain's OpenAL and progress
-// kept in the browser's storage.
+// touches, the mouse and keys from the page, sound through the toolchain's OpenAL, the phone's
+// vibration, and progress kept in the browser's storage.
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Screen.h"
@@ -11,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/web/BrowserHaptics.h"
 #include "engine/web/BrowserInput.h"
 #include "engine/web/BrowserStorage.h"
 #include "engine/web/CanvasMapping.h"
@@ -231,6 +232,7 @@ int main(int argc, char** argv) {
     game->runtime.AddSystem(engine::Runtime::Phase::Render, game->renderer.get());
     if (auto device = engine::OpenAlDevice::TryOpen())
         engine::AudioSystem::SetDevice(std::move(device));
+    engine::Haptics::Set(std::make_unique<engine::BrowserHaptics>());
 
     // The first layout decides the screen the scene is built for.
     FitCanvas(*game);

@@ -17,6 +17,7 @@
 #include "game/scene/Figure.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
+#include "game/scene/SoundsBuild.h"
 #include "game/scene/WorldBuild.h"
 
 #include <array>
@@ -74,6 +75,8 @@ void BuildEditor(engine::Scene& scene) {
         keys._redactor = redactor;
         keys._player = player;
     });
+    // A level played here sounds as in the game.
+    BuildSounds(scene, root);
     BuildConsole(scene);
 }
 

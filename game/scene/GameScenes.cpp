@@ -33,6 +33,7 @@
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/SoundsBuild.h"
 #include "game/scene/WorldBuild.h"
 #include "game/sound/SoundManagerComponent.h"
 #include "game/sound/SoundManagerSettings.h"
@@ -122,6 +123,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildMenuInterface(scene, root);
     scene::BuildGuide(scene, root);
     scene::BuildMoments(scene, root);
+    scene::BuildSounds(scene, root);
     BuildFraming(scene, root, levels->_loader.Get());
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.
@@ -144,6 +146,7 @@ void RegisterSoundSettings() {
     for (const char* name : {"Sounds/Sounds/LevelWin", "Sounds/Sounds/LevelLose"})
         if (auto clip = engine::AudioClips::Load(name))
             settings->PreloadedLoadedClips.push_back(std::move(clip));
+    scene::PreloadSounds(*settings);
     engine::Resources::RegisterSettings<SoundManagerSettings>("SoundManagerSettings",
                                                               std::move(settings));
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class PinPoint;
+
+// Buzzes the phone in the hand: briefly on every pin taken, longer when a fight is lost. The
+// buzz goes with the sounds: with the sound switched off or muted the phone stays still.
+class CaptureHaptics : public engine::Component {
+public:
+    // Designer values, milliseconds.
+    int _captureMs = 20;
+    int _lossMs = 90;
+
+    // Whether the player hears the effects, and so feels them.
+    static bool IfFeltNow();
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    void OnPointCaptured(PinPoint* point, bool ifCaptured);
+};
+
+} // namespace game
