@@ -21,7 +21,7 @@ class PinPoint;
 class CameraNudge : public engine::Component {
 public:
     // Designer values.
-    float _distance = 0.14f; // world units the view moves at the jolt's peak
+    float _distance = 0.18f; // world units the view moves at the jolt's peak
     float _time = 0.26f;     // seconds it takes to settle
 
     // A jolt along `direction` (world; the way the blow throws, only its direction counts),

@@ -14,7 +14,7 @@ class Wire;
 class DroppedBridge : public engine::Component {
 public:
     // Designer values.
-    float _time = 0.3f; // seconds from the release until the copy is gone
+    float _time = 0.34f; // seconds from the release until the copy is gone
 
 protected:
     void OnCreated() override;
