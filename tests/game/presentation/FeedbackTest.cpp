@@ -6,18 +6,24 @@
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Text.h"
 #include "game/bridge/CameraController.h"
 #include "game/capture/AttackAnimationCastle.h"
 #include "game/capture/AttackAnimationEnemy.h"
 #include "game/capture/CastleViewController.h"
 #include "game/core/EventsManager.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroController.h"
 #include "game/level/Colors.h"
 #include "game/level/PinPoint.h"
+#include "game/level/ScoreVisualOne.h"
 #include "game/presentation/CameraNudge.h"
 #include "game/presentation/CaptureBurst.h"
 #include "game/presentation/CaptureLook.h"
 #include "game/presentation/CapturePop.h"
 #include "game/presentation/DroppedBridge.h"
+#include "game/presentation/ScoreSwell.h"
+#include "game/scene/HeroBuild.h"
 #include "game/scene/PinTemplates.h"
 #include "tests/game/bridge/BridgeWorld.h"
 #include "tests/support/GameWorld.h"
@@ -180,6 +186,36 @@ TEST(CaptureBurstTest, SparksInTheNewOwnersColourAndACastleKeepsItsOwnDebris) {
     EXPECT_EQ(sparks->ParticleCount(), 0u);
     EventsManager::OnAttackPoint.Raise(nullptr, &castlePin);
     EXPECT_EQ(debris.color, tinted) << "tinted once";
+}
+
+// The hero's number swells while it counts, the more the bigger the gain against the score
+// (a multiplier's most), and lands back exactly on the label's own size and colour.
+TEST(ScoreSwellTest, TheCountSwellsByItsGainAndSettlesExactly) {
+    FeedbackWorld world;
+    Hero* hero = scene::BuildHero(world.scene(), nullptr)->Hero();
+    ScoreSwell* swell = world.Make<ScoreSwell>("ScoreSwell");
+    world.Step();
+    engine::Text& label = *hero->Owner().GetComponent<ScoreVisualOne>()->_text;
+    const Vec3 restScale = label.Owner().GetTransform().LocalScale();
+    const engine::Color restColour = label.color;
+
+    auto peakOf = [&](int score, float time) {
+        hero->SetScore(score, time);
+        float peak = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            world.Step();
+            peak = std::max(peak, swell->Swell());
+        }
+        EXPECT_EQ(label.Owner().GetTransform().LocalScale(), restScale);
+        EXPECT_EQ(label.color, restColour);
+        return peak;
+    };
+    peakOf(10, 0.3f);
+    const float small = peakOf(12, 0.3f); // +2 on 10
+    const float tripled = peakOf(36, 0.5f);
+    EXPECT_GT(small, 0.1f);
+    EXPECT_GT(tripled, small * 1.5f);
+    EXPECT_EQ(peakOf(0, 0), 0) << "a reset shows nothing";
 }
 
 // The camera's path under a controller glide, frame by frame, with or without a jolt on a
