@@ -66,6 +66,11 @@ void Camera::OnDestroyed() {
     Unlist(this);
 }
 
+Vec3 Camera::ViewPosition() const {
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * nudge;
+}
+
 float Camera::Aspect() const {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
 }
@@ -84,7 +89,7 @@ Mat4 Camera::ViewMatrix() const {
     // The camera's pose without its scale: scaling a camera object does not zoom it.
     const Transform& t = GetTransform();
     Quat inverse = t.Rotation().Inverse();
-    return Mat4::Rotate(inverse) * Mat4::Translate(-t.Position());
+    return Mat4::Rotate(inverse) * Mat4::Translate(-ViewPosition());
 }
 
 Mat4 Camera::ProjectionMatrix() const {
@@ -98,7 +103,7 @@ Mat4 Camera::ProjectionMatrix() const {
 Ray Camera::ScreenPointToRay(Vec3 screen) const {
     // From the camera's position rather than the near plane: the two differ by less than
     // the near distance, and hits in front of the camera come out the same.
-    Vec3 origin = GetTransform().Position();
+    Vec3 origin = ViewPosition();
     return Ray(origin, ScreenToWorldPoint({screen.x, screen.y, 1.0f}) - origin);
 }
 
@@ -108,12 +113,12 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     float ndcX = screen.x / static_cast<float>(Screen::Width()) * 2.0f - 1.0f - lensShift.x;
     float ndcY = screen.y / static_cast<float>(Screen::Height()) * 2.0f - 1.0f - lensShift.y;
     Vec3 local{ndcX * e.halfWidth * screen.z, ndcY * e.halfHeight * screen.z, screen.z};
-    return t.Position() + t.Rotation() * local;
+    return ViewPosition() + t.Rotation() * local;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Transform& t = GetTransform();
-    Vec3 local = t.Rotation().Inverse() * (world - t.Position());
+    Vec3 local = t.Rotation().Inverse() * (world - ViewPosition());
     float depth = local.z;
     // A point level with the camera has no pixel; dividing by a tiny depth of the same sign
     // sends it far off screen in its own direction, which is what visibility checks need.

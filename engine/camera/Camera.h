@@ -25,10 +25,18 @@ public:
     // up): an off-centre view of the same field, as if the picture were slid by this much. A
     // view framed for part of the screen keeps its centre there.
     Vec2 lensShift{};
+    // A passing offset of the viewpoint in the camera's own axes (x right, y up, z forward),
+    // world units: a shake seen without moving the object, so whatever moves the object (or
+    // reads where it stands) is untouched by it. Every view of the camera uses it: drawing,
+    // rays and screen points alike, so a press lands where the picture shows it.
+    Vec3 nudge{};
 
     // Of the enabled cameras on active objects of the current scene (Scene::Current()), the
     // one that became so first: the scene's main camera. None when there is none.
     static Camera* Main();
+
+    // Where the camera views from: its object's position moved by `nudge`.
+    Vec3 ViewPosition() const;
 
     float Aspect() const;
     // The vertical field of view on the current screen, degrees (see minAspect).

@@ -204,7 +204,7 @@ void GatherWorld(const Scene& scene, const Camera* camera, const GlyphAtlas* atl
     list.view = camera->ViewMatrix();
     list.projection = camera->ProjectionMatrix();
     const Transform& eye = camera->GetTransform();
-    list.cameraPosition = eye.Position();
+    list.cameraPosition = camera->ViewPosition();
     list.cameraRight = eye.Right();
     list.cameraUp = eye.Up();
     WorldWalk walk(atlas, list);

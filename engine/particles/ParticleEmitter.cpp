@@ -15,11 +15,11 @@ namespace {
 
 // A direction uniformly spread over the cap of the unit sphere around +Z whose edge lies
 // `spreadDegrees` off the axis.
-Vec3 RandomInCone(float spreadDegrees) {
+template <class Range> Vec3 RandomInCone(float spreadDegrees, Range range) {
     const float spread = Clamp(spreadDegrees, 0.0f, 180.0f) * kDegToRad;
-    const float cosTheta = Random::Range(std::cos(spread), 1.0f);
+    const float cosTheta = range(std::cos(spread), 1.0f);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    const float phi = Random::Range(0.0f, 2.0f * kPi);
+    const float phi = range(0.0f, 2.0f * kPi);
     return {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
 }
 
@@ -34,6 +34,8 @@ void ParticleEmitter::Reserve() {
         return;
     reserved_ = true;
     particles_.assign(maxParticles, Particle{});
+    if (ownRandomSeed != 0)
+        own_.emplace(ownRandomSeed);
 }
 
 void ParticleEmitter::Emit(int count) {
@@ -51,7 +53,10 @@ void ParticleEmitter::Emit(int count) {
     for (std::size_t i = 0; i < made; ++i) {
         Particle& p = particles_[count_++];
         p.position = origin;
-        p.velocity = rotation * RandomInCone(spread) * speed;
+        const Vec3 direction =
+            own_ ? RandomInCone(spread, [this](float a, float b) { return own_->Range(a, b); })
+                 : RandomInCone(spread, [](float a, float b) { return Random::Range(a, b); });
+        p.velocity = rotation * direction * speed;
         p.age = 0;
         p.lifetime = lifetime;
         p.size = size;

@@ -3,8 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
+#include "engine/random/RandomStream.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -23,8 +26,8 @@ struct Particle {
 // `speed`, falling with `gravity`, each living `lifetime` seconds. Particles advance by the
 // game's delta time in the per-frame updates. The buffer holds at most `maxParticles` (read when
 // created, or at the first Emit if that comes first); a burst beyond that keeps the oldest and
-// drops the rest. Directions come from the engine's global random source. Nothing allocates
-// after creation.
+// drops the rest. Directions come from the engine's global random source, or from a sequence of
+// the emitter's own when `ownRandomSeed` is set. Nothing allocates after creation.
 class ParticleEmitter : public Component {
 public:
     std::size_t maxParticles = 256;
@@ -34,6 +37,10 @@ public:
     float size = 0.12f;
     float gravity = 9.81f; // downward acceleration
     Color color{1, 1, 1, 1};
+    // Not 0: the directions come from a sequence of the emitter's own seeded with this (read
+    // when created, as maxParticles), so its bursts leave the global sequence, and whatever a
+    // run replays from it, as they were.
+    std::uint64_t ownRandomSeed = 0;
 
     // `count` new particles at the object's current world position, at once.
     void Emit(int count);
@@ -54,6 +61,7 @@ private:
     std::size_t count_ = 0;
     std::size_t total_ = 0;
     bool reserved_ = false;
+    std::optional<RandomStream> own_;
 };
 
 } // namespace engine

@@ -24,6 +24,7 @@
 #include "game/presentation/LevelFraming.h"
 #include "game/scene/ConsoleBuild.h"
 #include "game/scene/EditorScene.h"
+#include "game/scene/FeedbackBuild.h"
 #include "game/scene/GameTuning.h"
 #include "game/scene/GuideBuild.h"
 #include "game/scene/HeroBuild.h"
@@ -124,6 +125,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildGuide(scene, root);
     scene::BuildMoments(scene, root);
     scene::BuildSounds(scene, root);
+    scene::BuildFeedback(scene, root);
     BuildFraming(scene, root, levels->_loader.Get());
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.

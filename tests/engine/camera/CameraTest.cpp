@@ -166,6 +166,32 @@ TEST_F(CameraTest, LensShiftMovesTheAxisAndKeepsEveryProjectionInStep) {
     }
 }
 
+// A nudge views from a moved point, along the camera's own axes, without moving the object:
+// the picture, the rays and the screen points all see the same moved view, as a camera
+// standing at the moved point would.
+TEST_F(CameraTest, NudgeMovesTheViewpointAloneAndEveryProjectionWithIt) {
+    const Vec3 at{1, 5, -8};
+    const Quat turn = Quat::Euler(50, 10, 0);
+    Camera* camera = MakeCamera("cam", at, turn);
+    camera->lensShift = {0.1f, -0.2f};
+    camera->nudge = {0.3f, -0.2f, 0.5f};
+    Camera* moved = MakeCamera("moved", at + turn * Vec3{0.3f, -0.2f, 0.5f}, turn);
+    moved->lensShift = camera->lensShift;
+    EXPECT_EQ(camera->GetTransform().Position(), at);
+    ExpectNear(camera->ViewPosition(), moved->GetTransform().Position(), 1e-5f);
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{3, -1, 4}, Vec3{-2, 6, 1}}) {
+        ExpectNear(camera->ViewMatrix().TransformPoint(p), moved->ViewMatrix().TransformPoint(p),
+                   1e-4f);
+        const Vec3 screen = camera->WorldToScreenPoint(p);
+        ExpectNear(screen, moved->WorldToScreenPoint(p), 1e-2f);
+        const Ray ray = camera->ScreenPointToRay(screen);
+        ExpectNear((p - ray.Origin()).Normalized(), ray.Direction(), 1e-4f);
+        ExpectNear(camera->ScreenToWorldPoint(screen), p, 2e-3f);
+    }
+    camera->nudge = {};
+    EXPECT_EQ(camera->ViewPosition(), at);
+}
+
 TEST_F(CameraTest, RotatedCameraKeepsScreenUpAndRightOnItsOwnAxes) {
     // Turned to face +X and rolled a quarter turn: screen right is the camera's right.
     Quat q = Quat::Euler(0, 90, 90);

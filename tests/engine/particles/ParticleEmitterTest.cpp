@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace engine::testing {
 namespace {
@@ -99,6 +101,24 @@ TEST_F(ParticleEmitterTest, DirectionsLieWithinTheConeAroundTheObjectsForwardAxi
         EXPECT_GE(widest, spread * 0.8f);
         EXPECT_LT(Vec3::Angle(forward, sum), std::max(spread * 0.2f, 0.05f));
     }
+}
+
+// An emitter with a sequence of its own leaves the global one where it was, and its bursts
+// repeat from its seed.
+TEST_F(ParticleEmitterTest, AnOwnSequenceLeavesTheGlobalOneAlone) {
+    auto burst = [&](std::uint64_t seed) {
+        Random::Seed(99);
+        ParticleEmitter& e = MakeEmitter([&](ParticleEmitter& p) { p.ownRandomSeed = seed; });
+        e.Emit(20);
+        return std::pair{e.At(19).velocity, Random::NextUInt()};
+    };
+    Random::Seed(99);
+    const std::uint32_t untouched = Random::NextUInt();
+    const auto [first, globalAfter] = burst(5);
+    EXPECT_EQ(globalAfter, untouched);
+    EXPECT_EQ(burst(5).first, first);
+    EXPECT_NE(burst(6).first, first);
+    EXPECT_NE(burst(0).second, untouched) << "without one it draws from the global sequence";
 }
 
 TEST_F(ParticleEmitterTest, GravityPullsDownWhileTheyFly) {
