@@ -74,8 +74,8 @@ TEST_F(HeroBuildTest, TheControllerHoldsAWholeHero) {
     // The crowns stack up from the top of the head and burst where they turn into score.
     CrownsController* crowns = hero->CrownsController();
     ASSERT_NE(crowns, nullptr);
-    EXPECT_EQ(crowns->_container.Get(), &node);
-    EXPECT_EQ(crowns->_startPoint.Get(), Path(node, {"Body", "Head", "CrownBase"}));
+    EXPECT_EQ(crowns->_container.Get(), Path(node, {"CrownStack"}));
+    EXPECT_EQ(crowns->_startPoint.Get(), Path(node, {"CrownStack", "StackBase"}));
     EXPECT_EQ(crowns->_crownPrefab, scene::CrownTemplate());
     EXPECT_TRUE(crowns->_particles);
     EXPECT_GT(crowns->TargetPos(1).y, crowns->TargetPos(0).y);
