@@ -1,6 +1,7 @@
 #include "engine/random/Random.h"
 
 #include <chrono>
+#include <utility>
 
 namespace engine {
 
@@ -78,6 +79,26 @@ float Random::Range(float min, float max) {
     double t = Value();
     // Weighted form in double: t == 0 gives min and t == 1 gives max exactly.
     return static_cast<float>((1.0 - t) * min + t * max);
+}
+
+void Random::Swap(Stream& stream) {
+    if (!stream.seeded) {
+        State fresh;
+        SeedState(fresh, stream.seed);
+        stream.state = fresh.state;
+        stream.seeded = true;
+    }
+    State& s = Global();
+    std::swap(s.state, stream.state);
+    std::swap(s.seeded, stream.seeded);
+}
+
+Random::Aside::Aside(Stream& stream) : stream_(stream) {
+    Swap(stream_);
+}
+
+Random::Aside::~Aside() {
+    Swap(stream_);
 }
 
 int Random::Range(int min, int max) {

@@ -26,6 +26,30 @@ public:
     static float Range(float min, float max);
     // Uniform over [min, max), upper bound excluded; min when max <= min.
     static int Range(int min, int max);
+
+    // A sequence of its own, started from `seed` at its first use.
+    struct Stream {
+        std::uint64_t seed = 0;
+        std::uint64_t state = 0;
+        bool seeded = false;
+    };
+
+    // While one is alive, every draw comes from `stream` and the global sequence waits where it
+    // was: what only looks random (sparks) then does not shift what the game draws after it.
+    // Scopes nest; each restores what it found.
+    class Aside {
+    public:
+        explicit Aside(Stream& stream);
+        ~Aside();
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+
+    private:
+        Stream& stream_;
+    };
+
+private:
+    static void Swap(Stream& stream);
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@
 #include "game/presentation/LabelLayout.h"
 #include "game/presentation/LevelFraming.h"
 #include "game/scene/ConsoleBuild.h"
+#include "game/scene/CrownMomentsBuild.h"
 #include "game/scene/EditorScene.h"
 #include "game/scene/GameTuning.h"
 #include "game/scene/GuideBuild.h"
@@ -122,6 +123,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildMenuInterface(scene, root);
     scene::BuildGuide(scene, root);
     scene::BuildMoments(scene, root);
+    scene::BuildCrownMoments(scene, root);
     BuildFraming(scene, root, levels->_loader.Get());
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.

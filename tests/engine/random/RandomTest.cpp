@@ -113,4 +113,29 @@ TEST(RandomTest, IntRangeIsUnbiasedForLargeSpans) {
     EXPECT_NEAR(fraction, 1.0 / 3.0, 0.02);
 }
 
+// Draws set aside do not move the global sequence, and the aside stream goes on from where it
+// stopped, the same from the same seed.
+TEST(RandomTest, DrawsAsideLeaveTheGlobalSequenceWhereItWas) {
+    Random::Seed(7);
+    const std::uint32_t first = Random::NextUInt();
+    const std::uint32_t second = Random::NextUInt();
+
+    Random::Seed(7);
+    EXPECT_EQ(Random::NextUInt(), first);
+    Random::Stream sparks{42};
+    std::vector<std::uint32_t> aside;
+    for (int use = 0; use < 2; ++use) {
+        Random::Aside scope(sparks);
+        aside.push_back(Random::NextUInt());
+        aside.push_back(Random::NextUInt());
+    }
+    EXPECT_EQ(Random::NextUInt(), second);
+    EXPECT_NE(aside[0], aside[2]) << "the second use goes on, it does not start again";
+
+    Random::Stream again{42};
+    Random::Aside scope(again);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Random::NextUInt(), aside[static_cast<std::size_t>(i)]);
+}
+
 } // namespace

@@ -1,0 +1,38 @@
+#include "game/scene/CrownMomentsBuild.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "game/presentation/KingdomPartBurst.h"
+#include "game/scene/SceneBuild.h"
+
+namespace game::scene {
+
+namespace {
+
+// Pale gold sparks thrown up and out of a part as it appears.
+engine::ParticleEmitter* PartSparks(engine::Scene& scene, engine::Transform* parent) {
+    engine::SceneObject* node = scene.CreateObject("KingdomPartSparks", parent);
+    node->GetTransform().SetLocalRotation(engine::Quat::Euler(-90, 0, 0)); // forward points up
+    auto* sparks = node->AddComponent<engine::ParticleEmitter>();
+    sparks->maxParticles = 320;
+    sparks->lifetime = 0.7f;
+    sparks->speed = 3.2f;
+    sparks->spreadDegrees = 75.0f;
+    sparks->size = 0.11f;
+    sparks->gravity = 5.0f;
+    sparks->color = {1.0f, 0.93f, 0.62f, 1.0f};
+    return sparks;
+}
+
+} // namespace
+
+void BuildCrownMoments(engine::Scene& scene, engine::Transform* parent) {
+    engine::ParticleEmitter* sparks = PartSparks(scene, parent);
+    Build<KingdomPartBurst>(scene, "KingdomPartBurst", parent,
+                            [&](KingdomPartBurst& burst) { burst._particles = sparks; });
+}
+
+} // namespace game::scene
