@@ -5,7 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "game/capture/ScoresIncome.h"
 #include "game/presentation/KingdomPartBurst.h"
+#include "game/presentation/ScorePopupLanes.h"
 #include "game/scene/SceneBuild.h"
 
 namespace game::scene {
@@ -33,6 +35,15 @@ void BuildCrownMoments(engine::Scene& scene, engine::Transform* parent) {
     engine::ParticleEmitter* sparks = PartSparks(scene, parent);
     Build<KingdomPartBurst>(scene, "KingdomPartBurst", parent,
                             [&](KingdomPartBurst& burst) { burst._particles = sparks; });
+    // Three lanes: a lane's next pop-up comes three conversions later, when its last is gone.
+    Build<ScorePopupLanes>(scene, "ScorePopupLanes", parent, [&](ScorePopupLanes& lanes) {
+        lanes._income = scene.FindComponent<ScoresIncome>();
+        lanes._lanes = 3;
+        lanes._laneSpacing = 300;
+        // From just under the crowns' burst, rising a little: clear of the progress bar and Back.
+        lanes._lift = -60;
+        lanes._riseSpeed = 160;
+    });
 }
 
 } // namespace game::scene

@@ -67,6 +67,7 @@ void SetUpCrowns(CrownsController& crowns, engine::Transform& base,
     crowns._jumpEasing = engine::Ease::Linear;
     crowns._rotateEasing = engine::Ease::OutQuad;
     crowns._convertionTime = 0.6f;
+    // A score pop-up lives 0.42 s: with three lanes, a lane is free again after 0.45 s.
     crowns._convertionDelay = 0.15f;
     crowns._convertionHeight = 1.5f;
     crowns._convertionScale = 1.8f;
