@@ -6,6 +6,7 @@
 #include "engine/math/Quat.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "game/capture/ScoresIncome.h"
+#include "game/presentation/CrownFlight.h"
 #include "game/presentation/KingdomPartBurst.h"
 #include "game/presentation/ScorePopupLanes.h"
 #include "game/scene/SceneBuild.h"
@@ -32,6 +33,7 @@ engine::ParticleEmitter* PartSparks(engine::Scene& scene, engine::Transform* par
 } // namespace
 
 void BuildCrownMoments(engine::Scene& scene, engine::Transform* parent) {
+    Build<CrownFlight>(scene, "CrownFlight", parent);
     engine::ParticleEmitter* sparks = PartSparks(scene, parent);
     Build<KingdomPartBurst>(scene, "KingdomPartBurst", parent,
                             [&](KingdomPartBurst& burst) { burst._particles = sparks; });
