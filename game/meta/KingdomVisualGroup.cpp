@@ -64,9 +64,16 @@ void KingdomVisualGroup::Show(float percent) {
     percent = std::min(percent, 1.0f);
     const std::size_t n = _sortedObjects.size();
     const auto k = static_cast<std::size_t>(static_cast<float>(n) * percent);
-    for (std::size_t i = 0; i < n; ++i)
-        if (engine::SceneObject* part = _sortedObjects[i].Get())
-            part->SetActive(k > 0 && i <= k);
+    for (std::size_t i = 0; i < n; ++i) {
+        engine::SceneObject* part = _sortedObjects[i].Get();
+        if (!part)
+            continue;
+        const bool shown = k > 0 && i <= k;
+        const bool switchedOn = shown && !part->ActiveSelf();
+        part->SetActive(shown);
+        if (switchedOn)
+            OnPartShown.Raise(*this, *part);
+    }
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/event/Event.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,10 @@ public:
         Distance = 1, // nearest to the group's own position first
         Random = 2,   // shuffled with the group's saved seed
     };
+
+    // A part Show switched on (it was off), for what the player sees and hears; nothing in the
+    // game's flow listens.
+    static inline engine::Event<KingdomVisualGroup&, engine::SceneObject&> OnPartShown;
 
     // Designer values.
     ShowType _showType = ShowType::Height;

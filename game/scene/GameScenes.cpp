@@ -23,6 +23,7 @@
 #include "game/presentation/LabelLayout.h"
 #include "game/presentation/LevelFraming.h"
 #include "game/scene/ConsoleBuild.h"
+#include "game/scene/CrownMomentsBuild.h"
 #include "game/scene/EditorScene.h"
 #include "game/scene/FeedbackBuild.h"
 #include "game/scene/GameTuning.h"
@@ -126,6 +127,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildMoments(scene, root);
     scene::BuildSounds(scene, root);
     scene::BuildFeedback(scene, root);
+    scene::BuildCrownMoments(scene, root);
     BuildFraming(scene, root, levels->_loader.Get());
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.

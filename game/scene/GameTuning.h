@@ -34,8 +34,14 @@ inline constexpr engine::Vec3 kKingdomHome{-60.0f, 0, 0};
 inline constexpr float kKingdomSlideDistance = 30.0f;
 inline constexpr engine::Ease kKingdomEaseIn = engine::Ease::OutQuad;
 inline constexpr engine::Ease kKingdomEaseOut = engine::Ease::InQuad;
-// The scenery's centre, from the kingdom pin; the camera looks at it from this offset.
-inline constexpr engine::Vec3 kKingdomCentre{0, 0, 7.0f};
-inline constexpr engine::Vec3 kKingdomCameraOffset{0, 9.0f, -6.0f};
+// The scenery's centre, from the kingdom pin: the pin stands in the gate of the front wall.
+// The scenery is built at kKingdomScale.
+inline constexpr engine::Vec3 kKingdomCentre{0, 0, 4.3f};
+inline constexpr float kKingdomScale = 0.75f;
+// The camera stands at this offset from the kingdom pin, looking at kKingdomCameraTarget (from
+// the pin too): the hero stands where the menu view shows him, under him Play, and the kingdom
+// rises behind him below the progress bar.
+inline constexpr engine::Vec3 kKingdomCameraOffset{0, 10.5f, -8.5f};
+inline constexpr engine::Vec3 kKingdomCameraTarget{0, 0, 1.4f};
 
 } // namespace game::scene::tuning

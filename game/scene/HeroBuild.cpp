@@ -1,6 +1,7 @@
 #include "game/scene/HeroBuild.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
@@ -18,6 +19,7 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/RagdollController.h"
 #include "game/level/ScoreVisualOne.h"
+#include "game/presentation/UprightFollower.h"
 #include "game/scene/CrownTemplate.h"
 #include "game/scene/Palette.h"
 #include "game/scene/SceneBuild.h"
@@ -30,20 +32,42 @@ constexpr float kFigureHeight = 1.8f; // at scale 1
 constexpr float kHeroSpeed = 3.5f;
 // The score label floats this far above the head.
 constexpr float kLabelLift = 0.45f;
+// How far the first crown sits down on the head, and the rise from one crown to the next.
+constexpr float kCrownSink = 0.05f;
+constexpr float kCrownShift = 0.125f;
 
-void SetUpCrowns(CrownsController& crowns, engine::Transform& hero, engine::Transform& base,
+// The stack's node: on top of the head and upright, so ten crowns stand straight above the hero
+// however the figure leans or the rope sways; slot 0 sits a little down on the head.
+engine::Transform& AddCrownStack(engine::SceneObject& hero, const FigureParts& figure) {
+    engine::Scene& scene = hero.GetScene();
+    engine::SceneObject* stack = scene.CreateObject("CrownStack", &hero.GetTransform());
+    stack->GetTransform().SetLocalPosition(
+        {0, kFigureHeight * kFigureScale - kCrownSink, 0}); // until it first follows the head
+    auto* follower = stack->AddComponent<UprightFollower>();
+    follower->_target = figure.crownBase;
+    follower->_facing = &hero.GetTransform();
+    follower->_while = figure.animator;
+    follower->_offset = {0, -kCrownSink, 0};
+    engine::SceneObject* base = scene.CreateObject("StackBase", &stack->GetTransform());
+    base->GetTransform().SetLocalRotation(engine::Quat::Euler(-90, 0, 0)); // forward points up
+    return base->GetTransform();
+}
+
+void SetUpCrowns(CrownsController& crowns, engine::Transform& base,
                  engine::ParticleEmitter& burst) {
-    crowns._container = &hero;
+    crowns._container = base.Parent();
     crowns._startPoint = &base;
     crowns._crownPrefab = CrownTemplate();
     crowns._particles = &burst;
-    // Cones of 0.35 stacked with a little overlap.
-    crowns._shift = 0.25f;
-    crowns._jumpForce = 1.2f;
-    crowns._jumpTime = 0.45f;
+    // Each crown's band covers the tips of the one below: ten stand lower than the hero is tall.
+    crowns._shift = kCrownShift;
+    // A high arc and a short homing, about half a second in all.
+    crowns._jumpForce = 1.0f;
+    crowns._jumpTime = 0.4f;
     crowns._jumpEasing = engine::Ease::Linear;
     crowns._rotateEasing = engine::Ease::OutQuad;
     crowns._convertionTime = 0.6f;
+    // A score pop-up lives 0.42 s: with three lanes, a lane is free again after 0.45 s.
     crowns._convertionDelay = 0.15f;
     crowns._convertionHeight = 1.5f;
     crowns._convertionScale = 1.8f;
@@ -100,7 +124,7 @@ HeroController* BuildHero(engine::Scene& scene, engine::Transform* parent) {
     const CharacterBuild body = BuildCharacter(*object, look, kHeroSpeed);
 
     auto* crowns = object->AddComponent<CrownsController>();
-    SetUpCrowns(*crowns, object->GetTransform(), *body.figure.crownBase, AddCrownBurst(*object));
+    SetUpCrowns(*crowns, AddCrownStack(*object, body.figure), AddCrownBurst(*object));
 
     engine::SceneObject* label = scene.CreateObject("ScoreLabel", &object->GetTransform());
     label->GetTransform().SetLocalPosition({0, body.character->Height() + kLabelLift, 0});

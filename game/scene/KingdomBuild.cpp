@@ -187,11 +187,13 @@ KingdomController* BuildKingdom(engine::Scene& scene, engine::Transform* parent)
 
     engine::SceneObject* camera = Node(node, "KingdomCamera", tuning::kKingdomCameraOffset);
     camera->GetTransform().SetRotation(engine::Quat::LookRotation(
-        tuning::kKingdomCentre - tuning::kKingdomCameraOffset, engine::Vec3::Up()));
+        tuning::kKingdomCameraTarget - tuning::kKingdomCameraOffset, engine::Vec3::Up()));
 
     // The scenery slides in and out; its groups reveal their parts as the score grows.
     engine::SceneObject* scenery = Node(node, "Scenery", {});
     engine::SceneObject* centre = Node(scenery->GetTransform(), "Centre", tuning::kKingdomCentre);
+    centre->GetTransform().SetLocalScale(
+        {tuning::kKingdomScale, tuning::kKingdomScale, tuning::kKingdomScale});
     std::vector<engine::Handle<KingdomVisualGroup>> groups{
         Group(scene, centre->GetTransform(), "Walls", KingdomVisualGroup::ShowType::Height, Walls),
         Group(scene, centre->GetTransform(), "Houses", KingdomVisualGroup::ShowType::Distance,

@@ -219,14 +219,16 @@ void BuildMenuInterface(engine::Scene& scene, engine::Transform* parent) {
         gui._kingdomButton = kingdomButton;
     });
 
-    // Score pop-ups rise in the upper middle of the screen, under the caption.
+    // Score pop-ups appear in the upper middle of the screen, under the caption, unless the
+    // presentation places them over the crowns (ScorePopupLanes). Each lives 0.22 s + 0.2 s and
+    // grows only a little with its amount, so it reads at one size.
     Build<ScoresIncome>(scene, "ScoresIncome", &frame, [](ScoresIncome& effect) {
         auto* area = effect.Owner().AddComponent<engine::UiRect>();
         area->SetAnchors({0.5f, 0.7f}, {0.5f, 0.7f});
         area->size = {600, 300};
         effect._prefab = ScorePopupTemplate();
-        effect._animTime = 0.35f;
-        effect._animScale = 0.08f;
+        effect._animTime = 0.22f;
+        effect._animScale = 0.01f;
     });
 }
 

@@ -27,7 +27,22 @@ const std::shared_ptr<engine::Material>& Palette::PinMarker() {
 }
 
 const std::shared_ptr<engine::Material>& Palette::Crown() {
-    static const auto material = engine::Material::Make("Crown", {0.98f, 0.8f, 0.1f});
+    static const auto material = engine::Material::Make("Crown", {1.0f, 0.76f, 0.18f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::CrownLining() {
+    static const auto material = engine::Material::Make("Crown lining", {0.55f, 0.05f, 0.12f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::CrownRuby() {
+    static const auto material = engine::Material::Make("Crown ruby", {0.86f, 0.08f, 0.2f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::CrownSapphire() {
+    static const auto material = engine::Material::Make("Crown sapphire", {0.12f, 0.38f, 0.95f});
     return material;
 }
 

@@ -13,7 +13,11 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& PinHero();
     static const std::shared_ptr<engine::Material>& PinHeroCurrent();
     static const std::shared_ptr<engine::Material>& PinMarker();
+    // The crowns: gold with a red lining and two kinds of jewel.
     static const std::shared_ptr<engine::Material>& Crown();
+    static const std::shared_ptr<engine::Material>& CrownLining();
+    static const std::shared_ptr<engine::Material>& CrownRuby();
+    static const std::shared_ptr<engine::Material>& CrownSapphire();
     static const std::shared_ptr<engine::Material>& Plank();
     static const std::shared_ptr<engine::Material>& Ground();
     // Figures: the hero in blue, the guards in orange, both with the same skin.

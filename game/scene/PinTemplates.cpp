@@ -20,6 +20,7 @@
 #include "game/hero/Character.h"
 #include "game/level/PinPoint.h"
 #include "game/level/ScoreVisualOne.h"
+#include "game/scene/CrownTemplate.h"
 #include "game/scene/HeroBuild.h"
 #include "game/scene/MeshPart.h"
 #include "game/scene/Palette.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr float kRadius = 0.6f;
 constexpr float kHeight = 0.3f;
-constexpr float kCrownSize = 0.35f;
 // Guards are thrown hard enough to fly off the pin, heroes knocked back off it.
 constexpr float kKickForce = 6.0f;
 constexpr float kGuardSpeed = 3.0f; // guards never walk; the mover only turns them
@@ -169,18 +169,21 @@ void AddAttack(engine::SceneObject& root, PinType type, PinPoint& pin) {
     }
 }
 
-// The crown lying on the pin; when a lost level drops the hero's stack it falls, so it carries
-// the crown template's collider (off while lying or carried) and kinematic body.
+// The crown lying on the pin, the same model as the stack's; when a lost level drops the
+// hero's stack it falls, so it carries the crown template's collider (off while lying or
+// carried) and kinematic body.
 engine::SceneObject* AddCrown(engine::SceneObject& root, float standHeight) {
-    engine::SceneObject* crown =
-        Part(root, "Crown", engine::PrimitiveShape::Cone, Palette::Crown(),
-             {0, kHeight + standHeight + 0.2f, 0}, {kCrownSize, kCrownSize, kCrownSize});
+    engine::SceneObject* crown = root.GetScene().CreateObject("Crown", &root.GetTransform());
+    crown->GetTransform().SetLocalPosition({0, kHeight + standHeight + 0.08f, 0});
+    crown->GetTransform().SetLocalScale({kCrownSize, kCrownSize, kCrownSize});
+    AddCrownModel(*crown);
     auto* collider = crown->AddComponent<engine::SphereCollider>();
     collider->radius = 0.5f;
+    collider->center = {0, kCrownModelHeight * 0.5f, 0};
     collider->SetEnabled(false);
     auto* body = crown->AddComponent<engine::RigidBody>();
     body->mass = 0.2f;
-    body->radius = kCrownSize * 0.5f;
+    body->radius = 0.02f;
     body->bounciness = 0.3f;
     crown->SetActive(false);
     return crown;

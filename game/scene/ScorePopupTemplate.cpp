@@ -15,14 +15,14 @@ namespace {
 std::shared_ptr<engine::Template> MakeScorePopupTemplate() {
     return std::make_shared<engine::Template>("ScorePopup", [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::UiRect>();
-        rect->size = {360, 160};
+        rect->size = {300, 120};
 
         // A pop-up is only a picture: taps go through to what lies beneath.
         auto* group = root.AddComponent<engine::GroupTransparency>();
         group->interactable = false;
         group->blocksPointer = false;
 
-        engine::Text* text = FillingText(root, "Label", "", 96, {1.0f, 0.85f, 0.2f, 1.0f});
+        engine::Text* text = FillingText(root, "Label", "", 72, {1.0f, 0.85f, 0.2f, 1.0f});
         text->richText = false;
         text->outline = true; // over the world
     });

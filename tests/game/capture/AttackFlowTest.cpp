@@ -286,7 +286,7 @@ TEST(AttackFlowTest, AWonCrownedPinAddsOneSavedCrownBeforeTheOutcome) {
         CrownsController* stack = world.hero->CrownsController();
         ASSERT_EQ(stack->Crowns().size(), 1u);
         EXPECT_EQ(stack->Crowns()[0], crown);
-        EXPECT_EQ(crown->GetTransform().Parent(), &world.HeroNode());
+        EXPECT_EQ(crown->GetTransform().Parent(), stack->_container.Get());
         // Its slot, as the head stood when it landed; the head has breathed a little since.
         EXPECT_TRUE(Near(crown->GetTransform().Position(), stack->TargetPos(0), 0.05f));
         EXPECT_EQ(level.to->_crownObject, nullptr);

@@ -3,8 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Quat.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/bridge/LookAtCamera.h"
 #include "game/capture/CrownsController.h"
@@ -19,6 +21,8 @@
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -74,8 +78,8 @@ TEST_F(HeroBuildTest, TheControllerHoldsAWholeHero) {
     // The crowns stack up from the top of the head and burst where they turn into score.
     CrownsController* crowns = hero->CrownsController();
     ASSERT_NE(crowns, nullptr);
-    EXPECT_EQ(crowns->_container.Get(), &node);
-    EXPECT_EQ(crowns->_startPoint.Get(), Path(node, {"Body", "Head", "CrownBase"}));
+    EXPECT_EQ(crowns->_container.Get(), Path(node, {"CrownStack"}));
+    EXPECT_EQ(crowns->_startPoint.Get(), Path(node, {"CrownStack", "StackBase"}));
     EXPECT_EQ(crowns->_crownPrefab, scene::CrownTemplate());
     EXPECT_TRUE(crowns->_particles);
     EXPECT_GT(crowns->TargetPos(1).y, crowns->TargetPos(0).y);
@@ -106,6 +110,37 @@ TEST_F(HeroBuildTest, AThrownHeroKeepsTheCrownsItCarries) {
     const engine::Vec3 top = stack[1]->GetTransform().Position();
     world.StepSeconds(0.5);
     EXPECT_EQ(stack[1]->GetTransform().Position(), top);
+}
+
+// Ten crowns stand lower than the hero is tall, on his head; swaying on a rope the figure
+// tilts, the stack does not: its top stays straight above its bottom, still on the head.
+TEST_F(HeroBuildTest, TenCrownsStandShorterThanTheHeroAndStayUprightAsHeTilts) {
+    Hero* hero = Build(10)->Hero();
+    const auto& stack = hero->CrownsController()->Crowns();
+    ASSERT_EQ(stack.size(), 10u);
+    engine::Transform& feet = hero->GetTransform();
+    const engine::Transform& head = *Path(feet, {"Body", "Head", "CrownBase"});
+    const float height = hero->Character()->Height();
+    // The top of the tenth crown: the highest point of its meshes (cones and cylinders are a
+    // unit tall about their centre).
+    auto top = [](const engine::SceneObject& crown) {
+        float y = crown.GetTransform().Position().y;
+        for (const engine::MeshRenderer* mesh :
+             crown.GetComponentsInChildren<engine::MeshRenderer>())
+            y = std::max(y, mesh->GetTransform().Position().y +
+                                0.5f * mesh->GetTransform().LossyScale().y);
+        return y;
+    };
+    EXPECT_LT(top(*stack[9]) - head.Position().y, height);
+    EXPECT_NEAR(head.Position().y - feet.Position().y, height, 0.05f);
+
+    // Rolled and pitched as a rope link turns him, for a few frames.
+    hero->GetTransform().SetRotation(engine::Quat::Euler(15, 30, 25));
+    world.Step(3);
+    const engine::Vec3 bottom = stack[0]->GetTransform().Position();
+    const engine::Vec3 up = stack[9]->GetTransform().Position() - bottom;
+    EXPECT_LT(engine::Vec3::Angle(up, engine::Vec3::Up()), 0.5f);
+    EXPECT_LT(engine::Vec3::Distance(bottom, head.Position()), 0.1f) << "it goes with the head";
 }
 
 } // namespace

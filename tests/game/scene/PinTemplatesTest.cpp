@@ -170,7 +170,7 @@ TEST(PinTemplatesTest, EveryKindCarriesItsFightAndACrownThatCanFall) {
         float top = 0;
         for (const engine::MeshRenderer* mesh :
              copy->GetComponentsInChildren<engine::MeshRenderer>(true))
-            if (&mesh->Owner() != pin->_crownObject.Get() &&
+            if (!Under(&mesh->GetTransform(), pin->_crownObject->GetTransform()) &&
                 !(aside && Under(&mesh->GetTransform(), *aside)))
                 top = std::max(top, mesh->GetTransform().Position().y);
         EXPECT_GT(pin->_crownObject->GetTransform().Position().y, top);
