@@ -15,6 +15,9 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& PinMarker();
     static const std::shared_ptr<engine::Material>& Crown();
     static const std::shared_ptr<engine::Material>& Plank();
+    // The bridge's side ropes, and the posts they are tied to at the pins.
+    static const std::shared_ptr<engine::Material>& BridgeRope();
+    static const std::shared_ptr<engine::Material>& BridgePost();
     static const std::shared_ptr<engine::Material>& Ground();
     // Figures: the hero in blue, the guards in orange, both with the same skin.
     static const std::shared_ptr<engine::Material>& Skin();
