@@ -17,8 +17,8 @@ namespace game::scene {
 
 namespace {
 
-// A side rope lies along the plank's end, a little above its top, and spans a whole segment so
-// the pieces of neighbouring planks meet end to end.
+// A side rope lies along the plank's end, a little above its top, and is a little longer than a
+// segment, so the pieces of neighbouring planks overlap and the rope stays whole where it bends.
 constexpr float kRopeThickness = 0.035f;
 constexpr float kRopeAcross = kPlankSize.x * 0.5f;
 constexpr float kRopeUp = kPlankSize.y * 0.5f + kRopeThickness * 0.3f;
@@ -40,7 +40,7 @@ std::shared_ptr<engine::Template> PlankTemplate() {
             engine::SceneObject* rope = MeshPart(
                 look, side < 0 ? "Rope left" : "Rope right", engine::PrimitiveShape::Cylinder,
                 Palette::BridgeRope(), {side * kRopeAcross, kRopeUp, 0},
-                {kRopeThickness, kRopeSegmentLength * 1.04f, kRopeThickness});
+                {kRopeThickness, kRopeSegmentLength * 1.2f, kRopeThickness});
             rope->GetTransform().SetLocalRotation(alongZ);
         }
     });
