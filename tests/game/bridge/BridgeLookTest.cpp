@@ -181,6 +181,20 @@ TEST(BridgeLookTest, PlanksLieEvenlyBetweenTheSideRopesAtEveryLengthTheLevelsHol
                 EXPECT_LT(closest, 0.02f) << "piece " << i; // within a rope's thickness
             }
         }
+        // A post on each side of the planks at both rims.
+        std::vector<Vec3> posts;
+        for (const auto& m : list.meshes[static_cast<int>(engine::PrimitiveShape::Cylinder)])
+            if (Colour(m, scene::Palette::BridgePost()))
+                posts.push_back(Column(m, 3));
+        EXPECT_EQ(posts.size(), 4u);
+        const Vec3 side{line.axis.z, 0, -line.axis.x};
+        for (const Vec3 rim : {line.from, line.from + line.axis * line.length})
+            for (float s : {-1.0f, 1.0f}) {
+                const Vec3 spot = rim + side * (s * scene::kPlankSize.x * 0.5f);
+                EXPECT_TRUE(std::any_of(posts.begin(), posts.end(), [&](Vec3 p) {
+                    return Vec3::Distance({p.x, 0, p.z}, spot) < 0.05f;
+                }));
+            }
         BridgeConnector::Instance->RemoveAllBridges();
         world.scene().Destroy(&from->Owner());
         world.scene().Destroy(&to->Owner());
