@@ -46,6 +46,11 @@ const std::shared_ptr<engine::Material>& Palette::BridgePost() {
     return material;
 }
 
+const std::shared_ptr<engine::Material>& Palette::LabelStalk() {
+    static const auto material = engine::Material::Make("Label stalk", {0.15f, 0.15f, 0.2f});
+    return material;
+}
+
 const std::shared_ptr<engine::Material>& Palette::Ground() {
     static const auto material = engine::Material::Make("Ground", {0.5f, 0.66f, 0.42f});
     return material;
