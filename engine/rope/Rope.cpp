@@ -40,11 +40,11 @@ float Max(float a, float b) {
 // the padding beyond the last particle nothing.
 void Integrate(float* __restrict x, float* __restrict y, float* __restrict z, float* __restrict px,
                float* __restrict py, float* __restrict pz, float* __restrict w, int particles,
-               int last, float retain, Vec3 pull) {
+               int last, float retain, Vec3 pull, float floor) {
     for (int k = 0; k < particles; ++k) {
         const float xk = x[k], yk = y[k], zk = z[k];
         x[k] = xk + (xk - px[k]) * retain + pull.x;
-        y[k] = yk + (yk - py[k]) * retain + pull.y;
+        y[k] = Max(yk + (yk - py[k]) * retain + pull.y, floor);
         z[k] = zk + (zk - pz[k]) * retain + pull.z;
         px[k] = xk;
         py[k] = yk;
@@ -93,16 +93,18 @@ void Couplings(const float* __restrict w, const float* __restrict nx, const floa
     }
 }
 
-// Particle j moves by w[j] (mu[j] n[j] - mu[j-1] n[j-1]), segment i stored at i + 1.
+// Particle j moves by w[j] (mu[j] n[j] - mu[j-1] n[j-1]), segment i stored at i + 1; a free
+// one stays on or above the floor.
 void Move(float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict w,
           const float* __restrict mu, const float* __restrict nx, const float* __restrict ny,
-          const float* __restrict nz, int particles) {
+          const float* __restrict nz, int particles, float floor) {
     for (int j = 0; j < particles; ++j) {
         // mu[0] and mu[n + 1] are 0: the ends have a segment on one side only.
         const float after = Max(mu[j + 1], 0.0f) * w[j];
         const float before = Max(mu[j], 0.0f) * w[j];
         x[j] += after * nx[j + 1] - before * nx[j];
-        y[j] += after * ny[j + 1] - before * ny[j];
+        const float yj = y[j] + (after * ny[j + 1] - before * ny[j]);
+        y[j] = w[j] > 0.0f ? Max(yj, floor) : yj;
         z[j] += after * nz[j + 1] - before * nz[j];
     }
 }
@@ -130,6 +132,8 @@ void Rope::OnCreated() {
                                        &active_, &diag_, &off_, &up_, &rhs_, &mu_})
         buffer->assign(size, 0.0f);
     activeSegments_ = SegmentsFor(restLength_);
+    if (const Transform* marker = floor.Get())
+        floorHeight_ = marker->Position().y;
 }
 
 void Rope::OnEnabled() {
@@ -268,7 +272,7 @@ void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retai
     const auto last = static_cast<std::size_t>(activeSegments_);
     Integrate(x_.data(), y_.data(), z_.data(), px_.data(), py_.data(), pz_.data(), w_.data(),
               static_cast<int>(Blocks(last + 1)), activeSegments_, retain,
-              gravity * (kSubstep * kSubstep));
+              gravity * (kSubstep * kSubstep), floorHeight_);
     // Pinned ends weigh nothing: they stay on their anchors.
     if (pinStart) {
         Pin(0, start);
@@ -324,7 +328,7 @@ bool Rope::Solve(float rest) {
     for (std::size_t s = n; s >= 1; --s)
         mu_[s] = rhs_[s] - up_[s] * mu_[s + 1];
     Move(x_.data(), y_.data(), z_.data(), w_.data(), mu_.data(), nx_.data(), ny_.data(), nz_.data(),
-         static_cast<int>(Blocks(n + 1)));
+         static_cast<int>(Blocks(n + 1)), floorHeight_);
     return true;
 }
 
@@ -353,11 +357,17 @@ void Rope::Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd) {
             for (std::size_t i = (half + static_cast<std::size_t>(pass)) % 2; i < last; i += 2)
                 satisfy(i);
     }
+    // Free particles back on the floor, whatever the passes and the tethers did.
+    auto lift = [&] {
+        for (std::size_t i = 0; i <= last; ++i)
+            if (w_[i] > 0.0f)
+                y_[i] = std::max(y_[i], floorHeight_);
+    };
     // Particle i can be no farther from a pinned end than the rope between them: that takes
     // out at once what the passes leave stretched. A rope already stretched between its anchors
     // has nothing to gain from it and would be bunched towards one end.
     if (pinStart && pinEnd && restLength_ < Vec3::Distance(start, end))
-        return;
+        return lift();
     auto tether = [&](std::size_t i, Vec3 anchor, float reach) {
         const Vec3 d = Vec3{x_[i], y_[i], z_[i]} - anchor;
         const float distance = d.Length();
@@ -374,6 +384,7 @@ void Rope::Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd) {
     if (pinEnd)
         for (std::size_t i = 0; i < last; ++i)
             tether(i, end, rest * static_cast<float>(last - i));
+    lift();
 }
 
 } // namespace engine

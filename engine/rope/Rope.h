@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vec3.h"
 
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -37,8 +38,11 @@ public:
     // them before the object becomes active); the others are read at every step.
     Handle<Transform> startAnchor; // the first end; none: that end hangs free
     Handle<Transform> endAnchor;   // the second end; none: that end hangs free
-    float segmentLength = 0.25f;   // below 1 mm (or NaN) counts as 1 mm
-    int maxSegments = 96;          // below 1 counts as 1
+    // Its world height, read once when the rope is created, is a floor no free particle goes
+    // below: the rope lies on it rather than sinking through. None: no floor.
+    Handle<Transform> floor;
+    float segmentLength = 0.25f; // below 1 mm (or NaN) counts as 1 mm
+    int maxSegments = 96;        // below 1 counts as 1
     Vec3 gravity{0, -9.81f, 0};
     int iterations = 1;    // Newton passes per substep (one holds a resting rope); below 1: 1
     float damping = 0.05f; // share of velocity lost per second, within [0, 1]
@@ -50,6 +54,7 @@ public:
     // Segments the rest length needs: ceil(rest / segmentLength), between 1 and maxSegments.
     int ActiveSegments() const { return activeSegments_; }
     int ParticleCount() const { return activeSegments_ + 1; }
+    float FloorHeight() const { return floorHeight_; } // -infinity without a floor
     // Particle i, 0 at the first end; valid for i < ParticleCount() (zero before the rope is
     // created).
     Vec3 Particle(int i) const {
@@ -105,6 +110,7 @@ private:
     std::vector<float> nx_, ny_, nz_, active_, diag_, off_, up_, rhs_, mu_;
     int capacity_ = 0; // particles the rope can have: maxSegments + 1, 0 before creation
     float restLength_ = 0;
+    float floorHeight_ = -std::numeric_limits<float>::infinity();
     float segmentLength_ = 0.25f; // the sanitised designer values, fixed at creation
     int maxSegments_ = 96;
     int activeSegments_ = 1;

@@ -211,12 +211,16 @@ void RopeChain::ReadParents() {
 }
 
 void RopeChain::Put(Transform& link, const Pose& pose) const {
+    // Facing the first child: the link unturned in the world, the child turned under it.
+    const Quat q = faceFirstChild ? Quat::Identity() : pose.rotation;
+    if (faceFirstChild && link.ChildCount() > 0)
+        link.Child(0)->SetLocalRotation(pose.rotation);
     if (!levelsRead_ || link.Parent() != parent_) {
-        link.SetPositionAndRotation(pose.position, pose.rotation);
+        link.SetPositionAndRotation(pose.position, q);
         return;
     }
-    const Quat q = pose.rotation;
-    const bool ordinary = plain_ && Ordinary(pose.position) && Ordinary(q);
+    // An unturned link under plain parents is unturned locally too.
+    const bool ordinary = plain_ && Ordinary(pose.position) && (faceFirstChild || Ordinary(q));
     // Transform::InverseTransformPoint's steps, root first, on the values read once.
     Vec3 p = pose.position;
     for (std::size_t k = 0; k < levelCount_ && !ordinary; ++k) {

@@ -20,9 +20,10 @@ namespace engine {
 // when the chain is created, ordered from the rope's first end to its second. Every frame,
 // after the rope step, the links the current length needs are active and placed at the
 // middle of their segment of the rope as shown (Rope::ShownParticle), facing along it
-// (forward from the first end towards the second), with no corner of their box below the
-// floor height; the rest are inactive. The links are children of the chain's object, named
-// "Link 0", "Link 1", ...; they go when the chain does.
+// (forward from the first end towards the second; or their first child faces so, see
+// faceFirstChild), with no corner of their box below the floor height; the rest are inactive. The
+// links are children of the chain's object, named "Link 0", "Link 1", ...; they go when the chain
+// does.
 class RopeChain : public Component {
 public:
     // Designer values, read when the chain is created.
@@ -33,6 +34,10 @@ public:
     // it): a tilted link is lifted until its lowest corner is on the floor. Links face along
     // the rope with their x axis level, so only y and z reach down. Zero: a point.
     Vec3 linkHalfExtents{};
+    // Whether the facing goes to each link's first child instead of the link itself: the link
+    // then only moves (unturned in the world), so whatever rides it stays upright and is not
+    // swung about by the link's turns, while its look still faces along the rope.
+    bool faceFirstChild = false;
 
     const std::vector<Handle<SceneObject>>& Links() const { return links_; }
     int ActiveLinkCount() const { return activeLinks_; }

@@ -1,6 +1,7 @@
 #include "game/presentation/LabelLayout.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mat4.h"
@@ -93,7 +94,7 @@ void LabelLayout::OnDraw() {
     const engine::Camera* camera = engine::Camera::Main();
     const LevelLoader* loader = _loader.Get();
     if (!camera || !loader)
-        return;
+        return HideStalksFrom(0);
     const engine::Transform& eye = camera->GetTransform();
     const ViewPose pose{eye.Position(), eye.Rotation(), camera->nearClip};
 
@@ -110,9 +111,12 @@ void LabelLayout::OnDraw() {
         at.push_back(&t);
         return true;
     };
+    std::vector<engine::Vec3>& feet = feet_;
+    feet.clear();
     for (const engine::Handle<PinPoint>& handle : *loader->CreatedPins)
         if (const PinPoint* pin = handle.Get())
-            add(pin->_text.Get(), labels, nodes);
+            if (add(pin->_text.Get(), labels, nodes))
+                feet.push_back(pin->GetTransform().Position());
 
     std::vector<LabelStack::Label> heroLabel;
     std::vector<engine::Transform*> heroNode;
@@ -124,19 +128,60 @@ void LabelLayout::OnDraw() {
         figure = FigureBox(pose, *hero, labels);
     }
     if (labels.empty() && heroLabel.empty())
-        return;
+        return HideStalksFrom(0);
     LabelStack::Lay(pose, labels, figure, heroLabel.empty() ? nullptr : &heroLabel.front());
 
-    auto apply = [&](const LabelStack::Label& l, engine::Transform* t) {
+    std::size_t stalks = 0;
+    // A pin's stalk stands on the pin (its foot hidden in the body), the hero's on its place.
+    auto apply = [&](const LabelStack::Label& l, engine::Transform* t, const engine::Vec3* foot) {
         if (!l.lifted)
             return;
+        const engine::Vec3 rest = t->Position();
         moved_.push_back({t, t->LocalPosition()});
         t->SetPosition(l.centre);
+        // Nudged by less than its own height it still sits by its place: no stalk.
+        if (engine::Vec3::Distance(rest, l.centre) > 2 * l.box.halfHeight)
+            Stalk(stalks++, foot ? *foot : rest, l.centre, l.box.halfHeight, eye.Rotation());
     };
     for (std::size_t i = 0; i < labels.size(); ++i)
-        apply(labels[i], nodes[i]);
+        apply(labels[i], nodes[i], &feet[i]);
     if (!heroLabel.empty())
-        apply(heroLabel.front(), heroNode.front());
+        apply(heroLabel.front(), heroNode.front(), nullptr);
+    HideStalksFrom(stalks);
+}
+
+void LabelLayout::Stalk(std::size_t index, engine::Vec3 foot, engine::Vec3 lifted, float halfHeight,
+                        engine::Quat facing) {
+    if (!_stalkMaterial)
+        return;
+    if (index >= stalks_.size()) {
+        engine::SceneObject* stalk = GetScene().CreateObject("Stalk", &GetTransform());
+        auto* mesh = stalk->AddComponent<engine::MeshRenderer>();
+        mesh->shape = engine::PrimitiveShape::Cylinder;
+        mesh->SetMaterial(_stalkMaterial);
+        stalks_.emplace_back(stalk);
+    }
+    engine::SceneObject* stalk = stalks_[index].Get();
+    if (!stalk)
+        return;
+    // From its foot to the bottom of the lifted label.
+    const engine::Vec3 top = lifted - facing * engine::Vec3::Up() * halfHeight;
+    const engine::Vec3 along = top - foot;
+    const float length = along.Length();
+    if (!(length > 0))
+        return;
+    engine::Transform& t = stalk->GetTransform();
+    t.SetPositionAndRotation((foot + top) * 0.5f,
+                             engine::Quat::FromToRotation(engine::Vec3::Up(), along / length));
+    t.SetLocalScale({_stalkWidth, length, _stalkWidth});
+    if (!stalk->ActiveSelf())
+        stalk->SetActive(true);
+}
+
+void LabelLayout::HideStalksFrom(std::size_t index) {
+    for (std::size_t i = index; i < stalks_.size(); ++i)
+        if (engine::SceneObject* stalk = stalks_[i].Get(); stalk && stalk->ActiveSelf())
+            stalk->SetActive(false);
 }
 
 } // namespace game

@@ -32,6 +32,7 @@
 #include "game/scene/KingdomBuild.h"
 #include "game/scene/MenuInterfaceBuild.h"
 #include "game/scene/MomentsBuild.h"
+#include "game/scene/Palette.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
 #include "game/scene/ScreenTemplates.h"
@@ -111,8 +112,10 @@ void BuildMenuWorld(engine::Scene& scene, engine::Transform* root) {
 void BuildFraming(engine::Scene& scene, engine::Transform* root, LevelLoader* loader) {
     scene::Build<LevelFraming>(scene, "LevelFraming", root,
                                [&](LevelFraming& framing) { framing._loader = loader; });
-    scene::Build<LabelLayout>(scene, "LabelLayout", root,
-                              [&](LabelLayout& layout) { layout._loader = loader; });
+    scene::Build<LabelLayout>(scene, "LabelLayout", root, [&](LabelLayout& layout) {
+        layout._loader = loader;
+        layout._stalkMaterial = scene::Palette::LabelStalk();
+    });
 }
 
 void BuildGame(engine::Scene& scene) {

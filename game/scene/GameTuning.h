@@ -15,7 +15,7 @@ inline constexpr float kLevelBridgeTime = 0.8f;
 // The bridge's rope: rope length per unit of distance between its ends (above 1 it sags), and
 // the share of its motion it loses per second. Strong enough that a bridge swings once or twice
 // and is still within about a second, weak enough that it still sways and falls like a rope.
-inline constexpr float kBridgeLengthFactor = 1.08f;
+inline constexpr float kBridgeLengthFactor = 1.02f;
 inline constexpr float kBridgeDamping = 0.99f;
 
 // The menu view: the camera stands this far up and back from the menu pin, looking down at it.

@@ -51,6 +51,21 @@ const std::shared_ptr<engine::Material>& Palette::Plank() {
     return material;
 }
 
+const std::shared_ptr<engine::Material>& Palette::BridgeRope() {
+    static const auto material = engine::Material::Make("Bridge rope", {0.86f, 0.76f, 0.52f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::BridgePost() {
+    static const auto material = engine::Material::Make("Bridge post", {0.38f, 0.24f, 0.13f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::LabelStalk() {
+    static const auto material = engine::Material::Make("Label stalk", {0.15f, 0.15f, 0.2f});
+    return material;
+}
+
 const std::shared_ptr<engine::Material>& Palette::Ground() {
     static const auto material = engine::Material::Make("Ground", {0.5f, 0.66f, 0.42f});
     return material;

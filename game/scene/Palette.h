@@ -19,6 +19,11 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& CrownRuby();
     static const std::shared_ptr<engine::Material>& CrownSapphire();
     static const std::shared_ptr<engine::Material>& Plank();
+    // The bridge's side ropes, and the posts they are tied to at the pins.
+    static const std::shared_ptr<engine::Material>& BridgeRope();
+    static const std::shared_ptr<engine::Material>& BridgePost();
+    // The stalk a lifted number hangs on over its place.
+    static const std::shared_ptr<engine::Material>& LabelStalk();
     static const std::shared_ptr<engine::Material>& Ground();
     // Figures: the hero in blue, the guards in orange, both with the same skin.
     static const std::shared_ptr<engine::Material>& Skin();

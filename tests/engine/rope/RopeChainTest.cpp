@@ -322,6 +322,33 @@ TEST_F(RopeChainTest, LinksFaceTheirSegmentsBitForBitWhicheverWayTheyRun) {
     }
 }
 
+// Facing the first child: the link stands where it would, unturned in the world, and its first
+// child takes the turn the link would have had.
+TEST_F(RopeChainTest, FacingTheFirstChildLeavesTheLinkUnturned) {
+    linkTemplate = std::make_shared<Template>("Link", [](SceneObject& link) {
+        link.GetScene().CreateObject("Look", &link.GetTransform());
+    });
+    const Vec3 half{0.3f, 0.05f, 0.12f};
+    Transform& floor = Marker("Floor", {0, 4.5f, 0});
+    Bridge turned =
+        MakeBridge({0, 5, 0}, {3, 5.5f, 1}, 5.0f, {.floor = &floor, .linkHalfExtents = half});
+    Bridge upright = MakeBridge({0, 5, 0}, {3, 5.5f, 1}, 5.0f,
+                                {.floor = &floor, .linkHalfExtents = half, .faceFirstChild = true});
+    upright.object->GetTransform().SetRotation(Quat::Euler(0, 40, 0)); // turned parents too
+    upright.object->GetTransform().SetPosition({0.5f, 0, 0});
+    turned.object->GetTransform().SetRotation(Quat::Euler(0, 40, 0));
+    turned.object->GetTransform().SetPosition({0.5f, 0, 0});
+    runtime.Step(60);
+    ASSERT_EQ(upright.chain->ActiveLinkCount(), turned.chain->ActiveLinkCount());
+    for (int i = 0; i < upright.chain->ActiveLinkCount(); ++i) {
+        const Transform& link = upright.chain->Links()[static_cast<std::size_t>(i)]->GetTransform();
+        const Transform& twin = turned.chain->Links()[static_cast<std::size_t>(i)]->GetTransform();
+        EXPECT_LT(Vec3::Distance(link.Position(), twin.Position()), 1e-5f) << i;
+        EXPECT_LT(Quat::Angle(link.Rotation(), Quat::Identity()), 0.01f) << i;
+        EXPECT_LT(Quat::Angle(link.Child(0)->Rotation(), twin.Rotation()), 0.01f) << i;
+    }
+}
+
 TEST_F(RopeChainTest, LinksGoWithTheChain) {
     Bridge b = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f);
     runtime.Step();

@@ -35,8 +35,10 @@ protected:
         int maxSegments = 40;
         bool chain = true;
         bool pinEnd = true; // false: the end anchor exists but the rope leaves that end free
-        Transform* floor = nullptr;
+        Transform* floor = nullptr;     // the chain's
+        Transform* ropeFloor = nullptr; // the rope's own
         Vec3 linkHalfExtents{};
+        bool faceFirstChild = false;
     };
 
     Transform& Marker(const std::string& name, Vec3 position) {
@@ -57,6 +59,7 @@ protected:
             b.rope->endAnchor = b.end;
         b.rope->segmentLength = options.segmentLength;
         b.rope->maxSegments = options.maxSegments;
+        b.rope->floor = options.ropeFloor;
         b.rope->SetRestLength(restLength);
         b.cursor = b.object->AddComponent<RopeCursor>();
         if (options.chain) {
@@ -64,6 +67,7 @@ protected:
             b.chain->linkTemplate = linkTemplate;
             b.chain->floor = options.floor;
             b.chain->linkHalfExtents = options.linkHalfExtents;
+            b.chain->faceFirstChild = options.faceFirstChild;
         }
         b.object->SetActive(true);
         return b;

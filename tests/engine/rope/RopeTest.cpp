@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -104,6 +105,48 @@ TEST_F(RopeTest, RopeRecoversItsLengthAfterAShock) {
         EXPECT_EQ(b.rope->Particle(b.rope->ActiveSegments()), b.end->Position());
         scene.DestroyImmediate(b.object);
     }
+}
+
+// A rope with a floor lies on it where it would sag through; its pinned ends stay on their
+// anchors even below the floor, and the floor is where its marker was when the rope was made.
+TEST_F(RopeTest, AFloorHoldsTheFreeParticlesUpAndLeavesThePinnedEnds) {
+    Transform& floor = Marker("Floor", {0, 4.6f, 0});
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+        float length;
+    };
+    const Case cases[] = {
+        {"ends above the floor", {0, 5, 0}, {4, 5, 0}, 4.4f},
+        {"an end below the floor", {0, 4.2f, 0}, {4, 5, 0}, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bridge b = MakeBridge(c.from, c.to, c.length, {.chain = false, .ropeFloor = &floor});
+        EXPECT_EQ(b.rope->FloorHeight(), 4.6f);
+        floor.SetPosition({0, 0, 0}); // read once
+        float lowest = 1e9f;
+        for (int frame = 0; frame < 300; ++frame) {
+            runtime.Step();
+            for (int i = 1; i < b.rope->ParticleCount() - 1; ++i) {
+                lowest = std::min(lowest, b.rope->Particle(i).y);
+                lowest = std::min(lowest, b.rope->ShownParticle(i).y);
+            }
+        }
+        EXPECT_GE(lowest, 4.6f);
+        EXPECT_LT(lowest, 4.6f + 1e-4f); // it did reach the floor
+        EXPECT_EQ(b.rope->Particle(0), c.from);
+        EXPECT_EQ(b.rope->Particle(b.rope->ParticleCount() - 1), c.to);
+        // Lying on the floor it keeps its length: nothing piles up there.
+        float length = 0;
+        for (int i = 0; i + 1 < b.rope->ParticleCount(); ++i)
+            length += Vec3::Distance(b.rope->Particle(i), b.rope->Particle(i + 1));
+        EXPECT_NEAR(length, c.length, c.length * 0.01f);
+        scene.DestroyImmediate(b.object);
+        floor.SetPosition({0, 4.6f, 0});
+    }
+    Bridge none = MakeBridge({0, 5, 0}, {4, 5, 0}, 5.0f, {.chain = false});
+    EXPECT_EQ(none.rope->FloorHeight(), -std::numeric_limits<float>::infinity());
 }
 
 TEST_F(RopeTest, RopeAsLongAsTheGapStaysNearlyStraight) {

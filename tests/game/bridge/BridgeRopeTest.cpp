@@ -8,6 +8,7 @@
 #include "game/capture/Common.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/GameTuning.h"
+#include "game/scene/WireTemplate.h"
 #include "tests/game/bridge/BridgeWorld.h"
 
 #include <gtest/gtest.h>
@@ -142,8 +143,9 @@ TEST_F(BridgeRopeTest, ABridgeComesToRestWithinAboutASecondAtEveryRate) {
     }
 }
 
-// The game scene itself: its ground, its bridge template. Long bridges sag through the ground
-// plane; the planks lie on it, tilted ones lifted by their lowest corner.
+// The game scene itself: its ground, its bridge template. Long bridges sag down to the floor
+// just above the ground and lie on it; no corner of a plank, however tilted, dips into the
+// ground.
 TEST(BridgeGroundTest, NoPlankCornerGoesBelowTheGroundAtEveryRate) {
     for (const Rate rate : kRates) {
         SCOPED_TRACE(std::to_string(rate.hz) + " Hz");
@@ -176,7 +178,7 @@ TEST(BridgeGroundTest, NoPlankCornerGoesBelowTheGroundAtEveryRate) {
                 for (int i = 0; i < chain.ActiveLinkCount(); ++i) {
                     const engine::SceneObject* link =
                         chain.Links()[static_cast<std::size_t>(i)].Get();
-                    const engine::Transform& board = *link->GetTransform().Child(0);
+                    const engine::Transform& board = *link->GetTransform().Child(0)->Child(0);
                     for (int corner = 0; corner < 8; ++corner) {
                         const Vec3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
                                          corner & 4 ? 0.5f : -0.5f};
@@ -187,7 +189,9 @@ TEST(BridgeGroundTest, NoPlankCornerGoesBelowTheGroundAtEveryRate) {
             BridgeConnector::Instance->RemoveAllBridges();
             world.Step();
         }
-        EXPECT_LT(deepestRope, groundTop - 0.5f); // the floor did its work
+        // The rope reached the floor and stayed on it.
+        EXPECT_GE(deepestRope, groundTop + scene::kBridgeFloorHeight - 1e-4f);
+        EXPECT_LT(deepestRope, groundTop + scene::kBridgeFloorHeight + 0.01f);
         EXPECT_GE(lowestCorner, groundTop);
         EXPECT_EQ(world.log().Count(engine::LogType::Error), 0);
         engine::SceneRegistry::Clear();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -252,6 +254,57 @@ TEST_F(CharacterMoveTest, TheBridgeRunRidesEveryActiveLinkInOrderThenFacesForwar
     EXPECT_EQ(f.Playing(), "Idle");
     // Longer than the straight estimate: the links sag and zigzag.
     EXPECT_GT(frames.count * 0.002, f.move->GetMoveTime(start, p1) + f.move->GetMoveTime(p1, p2));
+}
+
+// A bridge still swinging from its growth, its end swept sideways as a finger would: from the
+// first step the figure keeps to its path from where the leg began to the link's centre, the
+// link's turns do not swing it off the planks, and it stays upright.
+TEST_F(CharacterMoveTest, ARunOverASwingingBridgeKeepsTheFigureOnItsPathFromTheFirstStep) {
+    const Vec3 p1{0, kTraceY, 0}, p2{1.5f, kTraceY, 4.0f};
+    const Vec3 dir = (p2 - p1).Normalized();
+    const Vec3 a = p1 + dir * 0.6f, b = p2 - dir * 0.6f;
+    engine::SceneObject* copy = scene::WireTemplate()->Instantiate();
+    Wire* wire = copy->GetComponent<Wire>();
+    wire->Init(0.05f);
+    wire->SetPoint1(a);
+    wire->SetPoint2(a);
+    constexpr int kGrowth = 48;
+    for (int i = 1; i <= kGrowth; ++i) {
+        const float t = static_cast<float>(i) / kGrowth;
+        const Vec3 sweep{dir.z, 0, -dir.x}; // across the bridge, there and back
+        wire->SetPoint2(Vec3::Lerp(a, b, t) + sweep * (0.8f * std::sin(t * 3.14159f)));
+        Step();
+    }
+    TestFigure f = Figure(p1);
+    engine::Task<> run = f.move->Move(wire->Chain(), p1, p2);
+    engine::Transform* riding = nullptr;
+    Vec3 legStart{};
+    float worst = 0;
+    int ridden = 0;
+    for (int frame = 0; frame < 600 && !run.IsCompleted(); ++frame) {
+        const Vec3 before = f.Node().Position();
+        Step();
+        engine::Transform* parent = f.Node().Parent();
+        if (!parent)
+            continue;
+        if (parent != riding) {
+            riding = parent;
+            legStart = before;
+            ++ridden;
+        }
+        // Off the straight path from the leg's start to where the link's centre is now.
+        const Vec3 to = parent->Position(), d = to - legStart;
+        const float t =
+            d.SqrLength() > 0
+                ? std::clamp(Vec3::Dot(f.Node().Position() - legStart, d) / d.SqrLength(), 0.0f,
+                             1.0f)
+                : 0.0f;
+        worst = std::max(worst, Vec3::Distance(f.Node().Position(), legStart + d * t));
+        EXPECT_GT(f.Node().Up().y, 0.999f) << "riding link " << ridden;
+    }
+    ASSERT_TRUE(run.IsCompleted());
+    EXPECT_GT(ridden, 10);
+    EXPECT_LT(worst, 0.06f); // the link's own sway; a link's turn swung it 0.2 off
 }
 
 TEST_F(CharacterMoveTest, ABridgeRunIntoAWonStageEndsDancingFacingBack) {
