@@ -48,7 +48,11 @@ void DroppedBridge::OnBridgeDropped(Wire& wire) {
         const engine::Transform& pose = link->GetTransform();
         if (engine::SceneObject* plank =
                 chain->linkTemplate->Instantiate(pose.Position(), pose.Rotation(), &root)) {
-            plank->GetTransform().SetLocalScale(pose.LocalScale());
+            engine::Transform& made = plank->GetTransform();
+            made.SetLocalScale(pose.LocalScale());
+            // A link whose look is its first child carries its turn there.
+            if (chain->faceFirstChild && pose.ChildCount() > 0 && made.ChildCount() > 0)
+                made.Child(0)->SetLocalRotation(pose.Child(0)->LocalRotation());
             ++planks;
         }
     }

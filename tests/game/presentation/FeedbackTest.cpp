@@ -284,8 +284,9 @@ TEST(DroppedBridgeTest, ACopySpringsBackToTheHerosPinAndGoes) {
     world.SetStage(StageState::Game);
     world.Press({0, 0, 0});
     world.Step();
-    for (float z = 0.5f; z <= 4.0f; z += 0.5f) {
-        world.Move({0, 0, z});
+    // Dragged off the axes, so the planks are turned in the world.
+    for (float d = 0.5f; d <= 4.0f; d += 0.5f) {
+        world.Move({0.6f * d, 0, 0.8f * d});
         world.Step();
     }
     auto* wire = world.scene().FindComponent<Wire>();
@@ -293,8 +294,13 @@ TEST(DroppedBridgeTest, ACopySpringsBackToTheHerosPinAndGoes) {
     const Vec3 anchor = wire->_point1->Position();
     const int links = wire->Chain()->ActiveLinkCount();
     ASSERT_GT(links, 3);
+    // A plank's look (its link's first child) carries the turn along the rope.
+    std::vector<engine::Quat> looks;
+    for (const auto& link : wire->Chain()->Links())
+        if (link && link->ActiveSelf() && link->GetTransform().ChildCount() > 0)
+            looks.push_back(link->GetTransform().Child(0)->Rotation());
 
-    world.Release({0, 0, 4});
+    world.Release({2.4f, 0, 3.2f});
     world.Step();
     EXPECT_EQ(world.WireCount(), 0) << "the bridge itself goes at once";
     EXPECT_TRUE(world.connections.empty());
@@ -302,6 +308,13 @@ TEST(DroppedBridgeTest, ACopySpringsBackToTheHerosPinAndGoes) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(static_cast<int>(copy->GetTransform().Children().size()), links);
     EXPECT_TRUE(copy->GetComponentsInChildren<engine::Collider>(true).empty());
+    ASSERT_EQ(looks.size(), copy->GetTransform().Children().size());
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const engine::Transform* plank = copy->GetTransform().Children()[i];
+        ASSERT_GT(plank->ChildCount(), 0u);
+        EXPECT_GT(std::abs(engine::Quat::Dot(plank->Child(0)->Rotation(), looks[i])), 0.999f)
+            << "plank " << i << " of the copy turned as the bridge's was";
+    }
     auto farthest = [&] {
         float d = 0;
         for (const engine::Transform* plank : copy->GetTransform().Children())
