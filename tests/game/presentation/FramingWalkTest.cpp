@@ -10,6 +10,7 @@
 #include "game/core/Stage.h"
 #include "game/presentation/LevelFraming.h"
 #include "game/presentation/SafeArea.h"
+#include "tests/engine/font/CommittedAtlas.h"
 #include "tests/game/presentation/FramingCheck.h"
 #include "tests/support/GameSceneWorld.h"
 
@@ -26,18 +27,6 @@ namespace {
 constexpr const char* kLevels[] = {"Tutorial1", "Tutorial2", "Stage1", "Stage2", "Stage3",
                                    "Stage4",    "Stage5",    "Stage6", "Stage7", "Stage8",
                                    "Stage9",    "Stage10",   "Stage11"};
-
-std::shared_ptr<const engine::GlyphAtlas> Atlas() {
-    static const std::shared_ptr<const engine::GlyphAtlas> atlas = [] {
-        const auto previous = engine::Resources::ContentRoot();
-        engine::Resources::SetContentRoot(PB_SOURCE_CONTENT_DIR);
-        std::string error;
-        auto loaded = engine::GlyphAtlas::Load("Fonts/Text", error);
-        engine::Resources::SetContentRoot(previous);
-        return loaded;
-    }();
-    return atlas;
-}
 
 struct Walk {
     int runs = 0;
@@ -78,7 +67,7 @@ Walk PlayAndCheck(int width, int height, int levelNum, int runs, int every,
             continue;
         ++walk.checkedFrames;
         const testing::FrameCheck check =
-            testing::FrameCheck::Read(world.scene(), *Atlas(), *loader);
+            testing::FrameCheck::Read(world.scene(), engine::testing::CommittedAtlas(), *loader);
         std::vector<std::string>& seen = walk.problems[LevelNameHelper::GetLevelFileName()];
         const engine::Rect safe = SafeArea::Of(world.scene());
         for (const std::string& p : check.Problems(safe))
@@ -102,7 +91,6 @@ struct Shape {
 class FramingWalkTest : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(FramingWalkTest, EveryLevelReadsWellThroughout) {
-    ASSERT_TRUE(Atlas());
     const Shape shape = GetParam();
     const Walk walk = PlayAndCheck(shape.width, shape.height, 0, 13, 10);
     EXPECT_EQ(walk.won, 13);
@@ -122,7 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The framing that kept only the pins' centres in view lets labels run off the frame and under
 // the caption: the same check finds it on the second tutorial, whose last label it cut.
 TEST(FramingWalkTest, KeepingOnlyPinCentresIsCaught) {
-    ASSERT_TRUE(Atlas());
     const Walk walk = PlayAndCheck(540, 960, 1, 1, 6, LevelExtent::Keep::PinCentres);
     EXPECT_EQ(walk.won, 1);
     ASSERT_TRUE(walk.problems.count("Tutorial2"));

@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/core/GameController.h"
 #include "game/core/GameSave.h"
+#include "tests/engine/font/CommittedAtlas.h"
 #include "tests/support/GameSceneWorld.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,6 @@
 
 namespace game {
 namespace {
-
-std::shared_ptr<const engine::GlyphAtlas> Atlas() {
-    static const std::shared_ptr<const engine::GlyphAtlas> atlas = [] {
-        const auto previous = engine::Resources::ContentRoot();
-        engine::Resources::SetContentRoot(PB_SOURCE_CONTENT_DIR);
-        std::string error;
-        auto loaded = engine::GlyphAtlas::Load("Fonts/Text", error);
-        engine::Resources::SetContentRoot(previous);
-        return loaded;
-    }();
-    return atlas;
-}
 
 TEST(ScorePopupLanesTest, LanesGoMiddleRightLeftInTurn) {
     ScorePopupLanes lanes;
@@ -86,7 +75,6 @@ class ScorePopupScreensTest : public ::testing::TestWithParam<Shape> {};
 // Ten crowns turned into score in the kingdom: ten pop-ups, "x1" to "x10", each on screen and
 // none over another at any frame, through the swell and fade of each.
 TEST_P(ScorePopupScreensTest, TenCrownsConvertedShowTenPopupsThatNeverCoverEachOther) {
-    ASSERT_TRUE(Atlas());
     const Shape shape = GetParam();
     engine::Screen::SetSize(shape.width, shape.height);
     engine::testing::GameSceneWorld world;
@@ -101,7 +89,8 @@ TEST_P(ScorePopupScreensTest, TenCrownsConvertedShowTenPopupsThatNeverCoverEachO
     int overlaps = 0;
     const bool done = world.StepUntil(
         [&] {
-            const std::vector<Shown> shown = LivePopups(world.scene(), *Atlas());
+            const std::vector<Shown> shown =
+                LivePopups(world.scene(), engine::testing::CommittedAtlas());
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 seen.insert(shown[i].text);
                 const engine::Rect& b = shown[i].box;
