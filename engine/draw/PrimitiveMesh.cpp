@@ -8,8 +8,12 @@ namespace engine {
 
 namespace {
 
-constexpr int kSides = 16; // around cylinders, cones and spheres
-constexpr int kRings = 10; // pole to pole on spheres
+// Around cylinders and cones: enough that a pin's rim reads round at the size a phone shows
+// it. Spheres (heads, hands, rocks) are small on screen and take fewer. Multiples of 4, so
+// every shape still reaches its unit size along x and z.
+constexpr int kSides = 32;
+constexpr int kSphereSides = 24;
+constexpr int kRings = 12; // pole to pole on spheres; even, for the capsule's two halves
 
 class Builder {
 public:
@@ -48,12 +52,12 @@ public:
             previous = v;
         }
     }
-    // The side of a frustum from (y0, r0) to (y1, r1), smooth around.
-    void Side(float y0, float r0, float y1, float r1) {
+    // The side of a frustum from (y0, r0) to (y1, r1), smooth around, in `sides` faces.
+    void Side(float y0, float r0, float y1, float r1, int sides = kSides) {
         const float slope = (r0 - r1) / (y1 - y0); // normal tilts up as the radius shrinks
-        for (int i = 0; i < kSides; ++i) {
-            const float a0 = 2 * kPi * static_cast<float>(i) / kSides;
-            const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSides;
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+            const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
             auto normal = [&](float a) {
                 return Vec3{std::cos(a), slope, std::sin(a)}.Normalized();
             };
@@ -80,9 +84,9 @@ public:
                 lat0 + (lat1 - lat0) * static_cast<float>(j) / static_cast<float>(rings);
             const float lb =
                 lat0 + (lat1 - lat0) * static_cast<float>(j + 1) / static_cast<float>(rings);
-            for (int i = 0; i < kSides; ++i) {
-                const float a0 = 2 * kPi * static_cast<float>(i) / kSides;
-                const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSides;
+            for (int i = 0; i < kSphereSides; ++i) {
+                const float a0 = 2 * kPi * static_cast<float>(i) / kSphereSides;
+                const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSphereSides;
                 auto point = [&](float lat, float lon) {
                     return Vec3{std::cos(lat) * std::cos(lon), std::sin(lat),
                                 std::cos(lat) * std::sin(lon)};
@@ -133,7 +137,8 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
         b.Cap(-0.5f, 0.5f, -1);
         break;
     case PrimitiveShape::Capsule:
-        b.Side(-0.5f, 0.5f, 0.5f, 0.5f);
+        // As many sides as its round ends, so they meet without a crack.
+        b.Side(-0.5f, 0.5f, 0.5f, 0.5f, kSphereSides);
         b.SphereBand(0.5f, 0.5f, 0, kPi / 2, kRings / 2);
         b.SphereBand(-0.5f, 0.5f, -kPi / 2, 0, kRings / 2);
         break;

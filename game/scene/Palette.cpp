@@ -66,6 +66,11 @@ const std::shared_ptr<engine::Material>& Palette::GuardLimbs() {
     return material;
 }
 
+const std::shared_ptr<engine::Material>& Palette::Face() {
+    static const auto material = engine::Material::Make("Face", {0.12f, 0.08f, 0.09f});
+    return material;
+}
+
 const std::shared_ptr<engine::Material>& Palette::FlagPole() {
     static const auto material = engine::Material::Make("Flag pole", {0.45f, 0.3f, 0.18f});
     return material;

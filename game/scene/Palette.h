@@ -22,6 +22,8 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& HeroLimbs();
     static const std::shared_ptr<engine::Material>& GuardBody();
     static const std::shared_ptr<engine::Material>& GuardLimbs();
+    // The eyes, mouth and brows of every figure.
+    static const std::shared_ptr<engine::Material>& Face();
     // What stands on the pins: the multipliers' flag poles and the castles.
     static const std::shared_ptr<engine::Material>& FlagPole();
     static const std::shared_ptr<engine::Material>& CastleWall();

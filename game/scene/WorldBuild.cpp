@@ -47,7 +47,10 @@ World BuildWorld(engine::Scene& scene, engine::Transform* root) {
     camera->AddComponent<CameraController>();
 
     // The light and the ground the shadows fall on (its top is at height 0).
-    scene.CreateObject("Look", root)->AddComponent<engine::RenderSettings>()->groundHeight = 0;
+    auto* look = scene.CreateObject("Look", root)->AddComponent<engine::RenderSettings>();
+    look->groundHeight = 0;
+    // Meadow patches, so the ground reads as land and its motion as travel.
+    look->groundPatchStrength = 1;
 
     engine::SceneObject* ground = scene.CreateObject("Ground", root);
     ground->GetTransform().SetLocalPosition({0, -0.05f, 0});
