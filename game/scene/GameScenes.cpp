@@ -32,6 +32,7 @@
 #include "game/scene/MomentsBuild.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
+#include "game/scene/SceneryBuild.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/scene/WorldBuild.h"
 #include "game/sound/SoundManagerComponent.h"
@@ -123,6 +124,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildGuide(scene, root);
     scene::BuildMoments(scene, root);
     BuildFraming(scene, root, levels->_loader.Get());
+    scene::BuildScenery(scene, root, levels->_loader.Get());
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.
     scene::Build<SoundManagerComponent>(

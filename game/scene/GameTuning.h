@@ -38,4 +38,11 @@ inline constexpr engine::Ease kKingdomEaseOut = engine::Ease::InQuad;
 inline constexpr engine::Vec3 kKingdomCentre{0, 0, 7.0f};
 inline constexpr engine::Vec3 kKingdomCameraOffset{0, 9.0f, -6.0f};
 
+// The landscape's props keep this far from a level's pins (centre to a prop's edge) and
+// everything between them, and out of the kingdom's grounds (a disc around its centre); their
+// places come from this seed.
+inline constexpr float kPropPinMargin = 1.8f;
+inline constexpr float kKingdomGroundsRadius = 8.5f;
+inline constexpr unsigned kPropSeed = 7;
+
 } // namespace game::scene::tuning

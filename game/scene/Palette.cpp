@@ -86,4 +86,39 @@ const std::shared_ptr<engine::Material>& Palette::CastleRoof() {
     return material;
 }
 
+const std::shared_ptr<engine::Material>& Palette::Leaves() {
+    static const auto material = engine::Material::Make("Leaves", {0.36f, 0.62f, 0.3f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::LeavesDark() {
+    static const auto material = engine::Material::Make("Dark leaves", {0.22f, 0.47f, 0.28f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Trunk() {
+    static const auto material = engine::Material::Make("Trunk", {0.47f, 0.32f, 0.2f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Rock() {
+    static const auto material = engine::Material::Make("Rock", {0.62f, 0.62f, 0.6f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Grass() {
+    static const auto material = engine::Material::Make("Grass", {0.42f, 0.63f, 0.3f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Flower() {
+    static const auto material = engine::Material::Make("Flower", {0.95f, 0.85f, 0.3f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::FlowerLight() {
+    static const auto material = engine::Material::Make("Light flower", {0.97f, 0.95f, 0.92f});
+    return material;
+}
+
 } // namespace game::scene

@@ -28,6 +28,14 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& FlagPole();
     static const std::shared_ptr<engine::Material>& CastleWall();
     static const std::shared_ptr<engine::Material>& CastleRoof();
+    // The landscape's props.
+    static const std::shared_ptr<engine::Material>& Leaves();
+    static const std::shared_ptr<engine::Material>& LeavesDark();
+    static const std::shared_ptr<engine::Material>& Trunk();
+    static const std::shared_ptr<engine::Material>& Rock();
+    static const std::shared_ptr<engine::Material>& Grass();
+    static const std::shared_ptr<engine::Material>& Flower();
+    static const std::shared_ptr<engine::Material>& FlowerLight();
 };
 
 } // namespace game::scene
