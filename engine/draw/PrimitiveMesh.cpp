@@ -3,17 +3,20 @@
 #include "engine/math/MathUtil.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
 // Around cylinders and cones: enough that a pin's rim reads round at the size a phone shows
-// it. Spheres (heads, hands, rocks) are small on screen and take fewer. Multiples of 4, so
-// every shape still reaches its unit size along x and z.
+// it. Spheres and capsules (heads, limbs, bushes) are small on screen, and there are many of
+// them: they keep fewer, which a software renderer feels. Multiples of 4, so every shape still
+// reaches its unit size along x and z.
 constexpr int kSides = 32;
-constexpr int kSphereSides = 24;
-constexpr int kRings = 12; // pole to pole on spheres; even, for the capsule's two halves
+constexpr int kSphereSides = 16;
+constexpr int kRings = 10; // pole to pole on spheres; even, for the capsule's two halves
 
 class Builder {
 public:
@@ -105,6 +108,35 @@ public:
         }
     }
 
+    // A flat disc of radius r facing up, in rings that widen by `growth` each from the centre
+    // out: `rings` of them, `sides` around.
+    void RingedDisc(float r, int rings, int sides, float growth) {
+        const Vec3 up{0, 1, 0};
+        const float total = (std::pow(growth, static_cast<float>(rings)) - 1) / (growth - 1);
+        std::vector<std::uint16_t> previous, current;
+        const std::uint16_t centre = Vertex({0, 0, 0}, up);
+        float reach = 0, step = r / total;
+        for (int k = 0; k < rings; ++k) {
+            reach += step;
+            step *= growth;
+            current.clear();
+            for (int i = 0; i < sides; ++i) {
+                const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+                current.push_back(Vertex({std::cos(a) * reach, 0, std::sin(a) * reach}, up));
+            }
+            for (int i = 0; i < sides; ++i) {
+                const int j = (i + 1) % sides;
+                if (k == 0) {
+                    Triangle(centre, current[i], current[j], up);
+                } else {
+                    Triangle(previous[i], current[i], current[j], up);
+                    Triangle(previous[i], current[j], previous[j], up);
+                }
+            }
+            std::swap(previous, current);
+        }
+    }
+
 private:
     MeshData& mesh_;
 };
@@ -152,6 +184,10 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
         b.FlatQuad({h, -h, 0}, {-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {0, 0, -1});
         break;
     }
+    case PrimitiveShape::Disc:
+        // At a diameter of 1000, rings about 1.5 apart around the middle and 50 at the rim.
+        b.RingedDisc(0.5f, 36, 32, 1.12f);
+        break;
     }
     return mesh;
 }

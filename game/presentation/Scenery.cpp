@@ -46,6 +46,8 @@ bool Scenery::Gather(engine::Vec3& focus) {
         return false;
     const engine::Transform& eye = camera->GetTransform();
     const engine::Vec3 from = eye.Position(), forward = eye.Forward();
+    eye_ = from;
+    forward_ = forward;
     focus = from;
     if (forward.y < -0.05f)
         focus = from + forward * (-from.y / forward.y);
@@ -65,6 +67,13 @@ bool Scenery::Gather(engine::Vec3& focus) {
     const float cell = std::max(_field.cellSize, 0.01f);
     h = Fold(h, Quantised(std::floor(focus.x / cell)));
     h = Fold(h, Quantised(std::floor(focus.z / cell)));
+    // The eye to half a unit and its axis to about a degree: a camera's glide asks again
+    // every few frames, not every frame.
+    h = Fold(Fold(Fold(h, Quantised(std::floor(from.x * 2))), Quantised(std::floor(from.y * 2))),
+             Quantised(std::floor(from.z * 2)));
+    h = Fold(
+        Fold(Fold(h, Quantised(std::floor(forward.x * 60))), Quantised(std::floor(forward.y * 60))),
+        Quantised(std::floor(forward.z * 60)));
     for (const engine::Vec2& p : points_)
         h = Fold(Fold(h, Quantised(p.x)), Quantised(p.y));
     if (const engine::Transform* centre = _kingdomCentre.Get()) {
@@ -94,6 +103,15 @@ void Scenery::Replace(engine::Vec3 focus) {
         kept_.push_back({PropField::Hull(std::move(disc)), 0});
     }
     _field.Place(focus, kept_, spots_);
+    const float cosLimit = std::cos(_maxOffAxisDegrees * engine::kDegToRad);
+    spots_.erase(
+        std::remove_if(spots_.begin(), spots_.end(),
+                       [&](const PropSpot& spot) {
+                           const engine::Vec3 to = spot.position + engine::Vec3{0, 0.5f, 0} - eye_;
+                           const float d = to.Length();
+                           return d > 0 && engine::Vec3::Dot(to, forward_) < cosLimit * d;
+                       }),
+        spots_.end());
     std::sort(spots_.begin(), spots_.end(),
               [](const PropSpot& a, const PropSpot& b) { return a.cell < b.cell; });
 

@@ -35,6 +35,9 @@ public:
     engine::Handle<engine::Transform> _kingdomCentre;
     float _kingdomRadius = 8.5f;
     float _growTime = 0.4f; // seconds a prop takes to grow in or shrink away
+    // Props farther than this off the camera's axis are left out: a wide lens stretches what
+    // stands at its edges, and a tree there would look felled.
+    float _maxOffAxisDegrees = 45.0f;
 
     struct Prop {
         PropSpot spot;
@@ -61,6 +64,7 @@ private:
     std::vector<PropSpot> spots_;
     std::vector<KeptArea> kept_;
     std::vector<engine::Vec2> points_;
+    engine::Vec3 eye_{}, forward_{0, 0, 1};
     std::vector<std::vector<engine::Handle<engine::SceneObject>>> free_;
     std::uint64_t signature_ = 0;
     bool placed_ = false;

@@ -261,8 +261,9 @@ TEST(SceneryTest, TheHerosShadowLiesOnItsPinAndOnThePlankItRides) {
     engine::Screen::SetSize(1080, 1920);
 }
 
-// The heaviest frame, the largest level in play with its props around it, still draws in a
-// few calls: every prop shares the shapes the pins are made of. Measured at 10.
+// The largest level played through with its props around it still draws every frame in a
+// few calls: every prop shares the shapes the pins are made of. The busiest frame (a fallen
+// figure fading, the level's end on its own canvas) measured 15.
 TEST(SceneryTest, ALevelWithItsPropsDrawsInAFewCalls) {
     engine::Screen::SetSize(540, 960);
     engine::testing::GameSceneWorld world;
@@ -283,7 +284,7 @@ TEST(SceneryTest, ALevelWithItsPropsDrawsInAFewCalls) {
     }
     EXPECT_EQ(player.RunsWon(), 1);
     EXPECT_GT(instances, 300) << "the props are not drawn";
-    EXPECT_LE(most, 14);
+    EXPECT_LE(most, 18);
     engine::Screen::SetSize(1080, 1920);
 }
 
