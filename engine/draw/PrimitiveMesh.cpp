@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-// Around cylinders and cones: enough that a pin's rim reads round at the size a phone shows
-// it. Spheres and capsules (heads, limbs, bushes) are small on screen, and there are many of
+// Around cylinders: enough that a pin's rim reads round at the size a phone shows it. Spheres,
+// capsules and cones (heads, limbs, crowns, props) are small on screen, and there are many of
 // them: they keep fewer, which a software renderer feels. Multiples of 4, so every shape still
 // reaches its unit size along x and z.
 constexpr int kSides = 32;
@@ -43,12 +43,12 @@ public:
         Triangle(ia, ic, id, normal);
     }
     // A flat disc of radius r at height y facing up (+1) or down (-1).
-    void Cap(float y, float r, float facing) {
+    void Cap(float y, float r, float facing, int sides = kSides) {
         const Vec3 normal{0, facing, 0};
         const std::uint16_t centre = Vertex({0, y, 0}, normal);
         std::uint16_t previous = 0;
-        for (int i = 0; i <= kSides; ++i) {
-            const float a = 2 * kPi * static_cast<float>(i % kSides) / kSides;
+        for (int i = 0; i <= sides; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i % sides) / static_cast<float>(sides);
             const std::uint16_t v = Vertex({std::cos(a) * r, y, std::sin(a) * r}, normal);
             if (i > 0)
                 Triangle(centre, previous, v, normal);
@@ -175,8 +175,9 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
         b.SphereBand(-0.5f, 0.5f, -kPi / 2, 0, kRings / 2);
         break;
     case PrimitiveShape::Cone:
-        b.Side(-0.5f, 0.5f, 0.5f, 0);
-        b.Cap(-0.5f, 0.5f, -1);
+        // Crowns, roofs, leaves and grass: many and small, so as few sides as spheres.
+        b.Side(-0.5f, 0.5f, 0.5f, 0, kSphereSides);
+        b.Cap(-0.5f, 0.5f, -1, kSphereSides);
         break;
     case PrimitiveShape::Quad: {
         const float h = 0.5f;

@@ -311,8 +311,6 @@ struct GlRenderer::Impl {
         SetColor3(mesh.fogColor, list.skyHorizon);
         glUniform2f(mesh.fog, list.fogStart, list.fogEnd);
         glUniform1f(mesh.opaque, opaque ? 1.0f : 0.0f);
-        glUniform4f(mesh.ground, list.groundHeight, 1.0f / std::max(list.groundPatchSize, 0.01f),
-                    list.groundPatchStrength, 0);
         SetColor3(mesh.patchLight, list.groundPatchLight);
         SetColor3(mesh.patchDark, list.groundPatchDark);
 
@@ -330,6 +328,11 @@ struct GlRenderer::Impl {
                     Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                                   Offset(base + offsetof(MeshInstance, color)));
+            // Only the ground's disc works out patches: the other shapes' vertices skip them.
+            const bool ground = static_cast<PrimitiveShape>(s) == PrimitiveShape::Disc;
+            glUniform4f(mesh.ground, list.groundHeight,
+                        1.0f / std::max(list.groundPatchSize, 0.01f),
+                        ground ? list.groundPatchStrength : 0.0f, 0);
             // The quad is two-sided; every closed solid hides its back faces.
             if (static_cast<PrimitiveShape>(s) == PrimitiveShape::Quad)
                 glDisable(GL_CULL_FACE);
