@@ -12,7 +12,7 @@
 
 namespace engine {
 
-inline constexpr int kPrimitiveShapeCount = 6;
+inline constexpr int kPrimitiveShapeCount = 7;
 
 // One solid to draw: its world matrix (column-major) and colour. Laid out as the instance
 // buffer wants it, so a batch goes to the graphics API as it is.
@@ -77,6 +77,10 @@ struct DrawList {
     Color skyTop{}, skyHorizon{}, lightColor{}, ambientSky{}, ambientGround{};
     Vec3 lightDirection{0, -1, 0};
     float fogStart = 0, fogEnd = 0;
+    float groundHeight = 0;
+    Color groundPatchLight{}, groundPatchDark{};
+    float groundPatchSize = 1, groundPatchStrength = 0;
+    float skyGradientDegrees = 35;
 
     std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;
     // Solids under an Opacity below 1, their alpha in colour[3]: blended over the rest.

@@ -3,13 +3,20 @@
 #include "engine/math/MathUtil.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-constexpr int kSides = 16; // around cylinders, cones and spheres
-constexpr int kRings = 10; // pole to pole on spheres
+// Around cylinders: enough that a pin's rim reads round at the size a phone shows it. Spheres,
+// capsules and cones (heads, limbs, crowns, props) are small on screen, and there are many of
+// them: they keep fewer, which a software renderer feels. Multiples of 4, so every shape still
+// reaches its unit size along x and z.
+constexpr int kSides = 32;
+constexpr int kSphereSides = 16;
+constexpr int kRings = 10; // pole to pole on spheres; even, for the capsule's two halves
 
 class Builder {
 public:
@@ -36,24 +43,24 @@ public:
         Triangle(ia, ic, id, normal);
     }
     // A flat disc of radius r at height y facing up (+1) or down (-1).
-    void Cap(float y, float r, float facing) {
+    void Cap(float y, float r, float facing, int sides = kSides) {
         const Vec3 normal{0, facing, 0};
         const std::uint16_t centre = Vertex({0, y, 0}, normal);
         std::uint16_t previous = 0;
-        for (int i = 0; i <= kSides; ++i) {
-            const float a = 2 * kPi * static_cast<float>(i % kSides) / kSides;
+        for (int i = 0; i <= sides; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i % sides) / static_cast<float>(sides);
             const std::uint16_t v = Vertex({std::cos(a) * r, y, std::sin(a) * r}, normal);
             if (i > 0)
                 Triangle(centre, previous, v, normal);
             previous = v;
         }
     }
-    // The side of a frustum from (y0, r0) to (y1, r1), smooth around.
-    void Side(float y0, float r0, float y1, float r1) {
+    // The side of a frustum from (y0, r0) to (y1, r1), smooth around, in `sides` faces.
+    void Side(float y0, float r0, float y1, float r1, int sides = kSides) {
         const float slope = (r0 - r1) / (y1 - y0); // normal tilts up as the radius shrinks
-        for (int i = 0; i < kSides; ++i) {
-            const float a0 = 2 * kPi * static_cast<float>(i) / kSides;
-            const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSides;
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+            const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
             auto normal = [&](float a) {
                 return Vec3{std::cos(a), slope, std::sin(a)}.Normalized();
             };
@@ -80,9 +87,9 @@ public:
                 lat0 + (lat1 - lat0) * static_cast<float>(j) / static_cast<float>(rings);
             const float lb =
                 lat0 + (lat1 - lat0) * static_cast<float>(j + 1) / static_cast<float>(rings);
-            for (int i = 0; i < kSides; ++i) {
-                const float a0 = 2 * kPi * static_cast<float>(i) / kSides;
-                const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSides;
+            for (int i = 0; i < kSphereSides; ++i) {
+                const float a0 = 2 * kPi * static_cast<float>(i) / kSphereSides;
+                const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSphereSides;
                 auto point = [&](float lat, float lon) {
                     return Vec3{std::cos(lat) * std::cos(lon), std::sin(lat),
                                 std::cos(lat) * std::sin(lon)};
@@ -98,6 +105,35 @@ public:
                 if (std::cos(lb) > 1e-4f)
                     Triangle(v00, v11, v10, out);
             }
+        }
+    }
+
+    // A flat disc of radius r facing up, in rings that widen by `growth` each from the centre
+    // out: `rings` of them, `sides` around.
+    void RingedDisc(float r, int rings, int sides, float growth) {
+        const Vec3 up{0, 1, 0};
+        const float total = (std::pow(growth, static_cast<float>(rings)) - 1) / (growth - 1);
+        std::vector<std::uint16_t> previous, current;
+        const std::uint16_t centre = Vertex({0, 0, 0}, up);
+        float reach = 0, step = r / total;
+        for (int k = 0; k < rings; ++k) {
+            reach += step;
+            step *= growth;
+            current.clear();
+            for (int i = 0; i < sides; ++i) {
+                const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+                current.push_back(Vertex({std::cos(a) * reach, 0, std::sin(a) * reach}, up));
+            }
+            for (int i = 0; i < sides; ++i) {
+                const int j = (i + 1) % sides;
+                if (k == 0) {
+                    Triangle(centre, current[i], current[j], up);
+                } else {
+                    Triangle(previous[i], current[i], current[j], up);
+                    Triangle(previous[i], current[j], previous[j], up);
+                }
+            }
+            std::swap(previous, current);
         }
     }
 
@@ -133,13 +169,15 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
         b.Cap(-0.5f, 0.5f, -1);
         break;
     case PrimitiveShape::Capsule:
-        b.Side(-0.5f, 0.5f, 0.5f, 0.5f);
+        // As many sides as its round ends, so they meet without a crack.
+        b.Side(-0.5f, 0.5f, 0.5f, 0.5f, kSphereSides);
         b.SphereBand(0.5f, 0.5f, 0, kPi / 2, kRings / 2);
         b.SphereBand(-0.5f, 0.5f, -kPi / 2, 0, kRings / 2);
         break;
     case PrimitiveShape::Cone:
-        b.Side(-0.5f, 0.5f, 0.5f, 0);
-        b.Cap(-0.5f, 0.5f, -1);
+        // Crowns, roofs, leaves and grass: many and small, so as few sides as spheres.
+        b.Side(-0.5f, 0.5f, 0.5f, 0, kSphereSides);
+        b.Cap(-0.5f, 0.5f, -1, kSphereSides);
         break;
     case PrimitiveShape::Quad: {
         const float h = 0.5f;
@@ -147,6 +185,10 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
         b.FlatQuad({h, -h, 0}, {-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {0, 0, -1});
         break;
     }
+    case PrimitiveShape::Disc:
+        // At a diameter of 1000, rings about 1.5 apart around the middle and 50 at the rim.
+        b.RingedDisc(0.5f, 36, 32, 1.12f);
+        break;
     }
     return mesh;
 }

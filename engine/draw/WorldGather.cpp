@@ -33,6 +33,8 @@ std::vector<GlyphQuad>& GlyphScratch() {
 
 // Shadows lie this far over the ground, so they win the depth test against it.
 constexpr float kShadowLift = 0.02f;
+// On a surface a little more: clear of a pin's marker disc, which stands 0.02 over its top.
+constexpr float kSurfaceShadowLift = 0.035f;
 
 void Store(MeshInstance& out, const Mat4& model, Color color) {
     std::memcpy(out.model, model.m, sizeof out.model);
@@ -76,6 +78,12 @@ public:
         list_.lightDirection = s->lightDirection.Normalized();
         list_.fogStart = s->fogStart;
         list_.fogEnd = s->fogEnd;
+        list_.groundHeight = s->groundHeight;
+        list_.groundPatchLight = s->groundPatchLight;
+        list_.groundPatchDark = s->groundPatchDark;
+        list_.groundPatchSize = s->groundPatchSize;
+        list_.groundPatchStrength = s->groundPatchStrength;
+        list_.skyGradientDegrees = s->skyGradientDegrees;
         groundHeight_ = s->groundHeight;
     }
 
@@ -147,18 +155,34 @@ private:
 
     void Shadow(const BlobShadow& shadow, const Mat4& world, float alpha) {
         const Vec3 at = Translation(world);
-        const float height = at.y - groundHeight_;
+        // The plane it lies on: the ground, or the surface set for it.
+        Vec3 normal = Vec3::Up();
+        Vec3 onPlane{at.x, groundHeight_, at.z};
+        float lift = kShadowLift;
+        if (shadow.IfOnSurface()) {
+            const Vec3 n = shadow.SurfaceNormal();
+            if (n.Length() > 1e-4f)
+                normal = n.Normalized();
+            onPlane = shadow.SurfacePoint();
+            lift = kSurfaceShadowLift;
+        }
+        const float height = Vec3::Dot(at - onPlane, normal);
         if (height < -0.5f || !(shadow.fadeHeight > 0))
-            return; // under the ground: nothing to cast on
+            return; // under its surface: nothing to cast on
         const float fade = 1 - Clamp01(height / shadow.fadeHeight);
         const float strength = Clamp01(shadow.strength) * fade * alpha;
         const float r = shadow.radius * std::max(ColumnLength(world, 0), ColumnLength(world, 2)) *
                         (1 + 0.3f * (1 - fade));
         if (!(strength > 0.01f) || !(r > 0))
             return;
-        const float y = groundHeight_ + kShadowLift;
-        list_.shadows.Quad({at.x - r, y, at.z - r}, {at.x + r, y, at.z - r},
-                           {at.x + r, y, at.z + r}, {at.x - r, y, at.z + r}, {-1, -1}, {1, 1},
+        // Two axes in the plane; for the ground they are world x and z.
+        Vec3 u = Vec3::Cross(normal, {0, 0, 1});
+        if (u.Length() < 1e-3f)
+            u = Vec3::Cross(normal, {1, 0, 0});
+        u = u.Normalized() * r;
+        const Vec3 v = Vec3::Cross(u, normal);
+        const Vec3 c = at - normal * (height - lift);
+        list_.shadows.Quad(c - u - v, c + u - v, c + u + v, c - u + v, {-1, -1}, {1, 1},
                            Color{0, 0, 0, strength}, SpriteMode::Blob);
     }
 

@@ -10,11 +10,15 @@
 #include "engine/font/GlyphAtlas.h"
 #include "engine/gl/Shaders.h"
 #include "engine/log/Log.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Vec4.h"
 #include "engine/runtime/Runtime.h"
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -82,7 +86,8 @@ struct MeshBuffers {
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1,
-          ambientGround = -1, camera = -1, fogColor = -1, fog = -1, opaque = -1;
+          ambientGround = -1, camera = -1, fogColor = -1, fog = -1, opaque = -1, ground = -1,
+          patchLight = -1, patchDark = -1;
 };
 
 struct SpriteProgram {
@@ -140,6 +145,9 @@ struct GlRenderer::Impl {
         mesh.fogColor = glGetUniformLocation(mesh.id, "uFogColor");
         mesh.fog = glGetUniformLocation(mesh.id, "uFog");
         mesh.opaque = glGetUniformLocation(mesh.id, "uOpaque");
+        mesh.ground = glGetUniformLocation(mesh.id, "uGround");
+        mesh.patchLight = glGetUniformLocation(mesh.id, "uPatchLight");
+        mesh.patchDark = glGetUniformLocation(mesh.id, "uPatchDark");
         sprite.viewProjection = glGetUniformLocation(sprite.id, "uViewProjection");
         sprite.atlas = glGetUniformLocation(sprite.id, "uAtlas");
         sprite.rimColor = glGetUniformLocation(sprite.id, "uRimColor");
@@ -303,6 +311,8 @@ struct GlRenderer::Impl {
         SetColor3(mesh.fogColor, list.skyHorizon);
         glUniform2f(mesh.fog, list.fogStart, list.fogEnd);
         glUniform1f(mesh.opaque, opaque ? 1.0f : 0.0f);
+        SetColor3(mesh.patchLight, list.groundPatchLight);
+        SetColor3(mesh.patchDark, list.groundPatchDark);
 
         std::size_t first = 0;
         for (std::size_t s = 0; s < batches.size(); ++s) {
@@ -318,6 +328,11 @@ struct GlRenderer::Impl {
                     Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                                   Offset(base + offsetof(MeshInstance, color)));
+            // Only the ground's disc works out patches: the other shapes' vertices skip them.
+            const bool ground = static_cast<PrimitiveShape>(s) == PrimitiveShape::Disc;
+            glUniform4f(mesh.ground, list.groundHeight,
+                        1.0f / std::max(list.groundPatchSize, 0.01f),
+                        ground ? list.groundPatchStrength : 0.0f, 0);
             // The quad is two-sided; every closed solid hides its back faces.
             if (static_cast<PrimitiveShape>(s) == PrimitiveShape::Quad)
                 glDisable(GL_CULL_FACE);
@@ -346,15 +361,46 @@ struct GlRenderer::Impl {
         DrawMeshes(list.fadedMeshes, false, stats);
     }
 
-    // A gradient over the whole screen, the sky behind everything.
+    // The sky behind everything: the horizon's colour up to the horizon, then a gradient to the
+    // top colour over skyGradientDegrees above it, placed where the camera sees the horizon, so
+    // the faded far ground meets a sky of the same colour on any screen shape and lens.
     void DrawSky(float width, float height, const Mat4& screen, RenderStats& stats) {
         sky.Clear();
-        const std::uint32_t top = PackColor(list.skyTop), bottom = PackColor(list.skyHorizon);
+        const Vec3 forward = Vec3::Cross(list.cameraRight, list.cameraUp);
+        Vec3 level{forward.x, 0, forward.z};
+        float horizon = -1e6f, top = -1e6f; // screen heights; far below: all sky is top colour
+        if (level.Length() > 1e-3f) {
+            level = level.Normalized();
+            const Mat4 viewProjection = list.projection * list.view;
+            auto screenY = [&](Vec3 direction, float fallback) {
+                const Vec4 clip =
+                    viewProjection * Vec4{list.cameraPosition + direction * 1000.0f, 1.0f};
+                if (!(clip.w > 1e-4f))
+                    return fallback;
+                return (clip.y / clip.w * 0.5f + 0.5f) * height;
+            };
+            const float a = list.skyGradientDegrees * kPi / 180.0f;
+            horizon = screenY(level, 2 * height);
+            top = screenY(level * std::cos(a) + Vec3::Up() * std::sin(a), 2 * height);
+        }
         const float m = static_cast<float>(SpriteMode::Solid);
-        sky.Quad({{{{0, 0, 0}, {}, bottom, m},
-                   {{width, 0, 0}, {}, bottom, m},
-                   {{width, height, 0}, {}, top, m},
-                   {{0, height, 0}, {}, top, m}}});
+        auto band = [&](float y0, float y1, Color c0, Color c1) {
+            const float lo = std::clamp(y0, 0.0f, height), hi = std::clamp(y1, 0.0f, height);
+            if (!(hi > lo))
+                return;
+            auto at = [&](float y) {
+                const float t = y1 > y0 ? Clamp01((y - y0) / (y1 - y0)) : 0.0f;
+                return PackColor(Color::Lerp(c0, c1, t));
+            };
+            const std::uint32_t bottom = at(lo), upper = at(hi);
+            sky.Quad({{{{0, lo, 0}, {}, bottom, m},
+                       {{width, lo, 0}, {}, bottom, m},
+                       {{width, hi, 0}, {}, upper, m},
+                       {{0, hi, 0}, {}, upper, m}}});
+        };
+        band(-1, horizon, list.skyHorizon, list.skyHorizon);
+        band(horizon, top, list.skyHorizon, list.skyTop);
+        band(top, height + 1, list.skyTop, list.skyTop);
         DrawSprites(sky, screen, stats);
     }
 };

@@ -5,7 +5,8 @@ namespace engine::gl {
 // GLSL ES 3.00, so the same text compiles on OpenGL ES 3.0 and WebGL 2.
 
 // Instanced solids: a directional light over a soft sky-and-ground ambient, faded into the
-// horizon with distance; opaque, or with the instance's alpha for the faded ones.
+// horizon with distance (evenly, so the far ground melts into the sky without a seam); opaque, or
+// with the instance's alpha for the faded ones.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,6 +16,9 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform highp vec4 uGround; // height, 1 / patch size, strength, unused
+uniform vec3 uPatchLight;
+uniform vec3 uPatchDark;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
@@ -29,31 +33,43 @@ void main() {
     vNormal = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
     vWorld = world.xyz;
     vColor = aColor;
+    // The ground (faces turned up at the ground's height) carries soft patches, lighter and
+    // darker, from a few waves of the world position: worked out per vertex, on the ground's
+    // fine rings, into the colour the pixels take anyway, so they pay nothing for them.
+    if (uGround.z > 0.0 && vNormal.y > 0.99 && abs(world.y - uGround.x) < 0.01) {
+        vec2 p = world.xz * uGround.y;
+        float v = (sin(p.x + 1.7 * sin(p.y * 0.53)) + sin(p.y * 0.87 + 1.3 * sin(p.x * 0.41))) * 0.5;
+        float light = smoothstep(0.25, 0.85, v) * uGround.z;
+        float dark = (1.0 - smoothstep(-0.9, -0.3, v)) * uGround.z;
+        vColor.rgb = mix(mix(aColor.rgb, uPatchLight, light), uPatchDark, dark);
+    }
     gl_Position = uViewProjection * world;
 }
 )";
 
+// World positions in highp: levels lie far from the origin after a long session.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
-in vec3 vWorld;
+in highp vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCamera;
+uniform highp vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uOpaque;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
+    vec3 base = vColor.rgb;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 color = vColor.rgb * (ambient + uLightColor * diffuse);
+    vec3 color = base * (ambient + uLightColor * diffuse);
     float fog = clamp((distance(vWorld, uCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog * fog), mix(vColor.a, 1.0, uOpaque));
+    fragColor = vec4(mix(color, uFogColor, fog), mix(vColor.a, 1.0, uOpaque));
 }
 )";
 

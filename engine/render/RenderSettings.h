@@ -21,9 +21,19 @@ public:
     Color ambientGround{0.3f, 0.28f, 0.27f};
     // World height of the ground that shadows fall on.
     float groundHeight = 0;
+    // Soft patches on the ground (faces turned up at groundHeight), lighter and darker than
+    // its material, about groundPatchSize world units across, fixed in the world; a strength
+    // of 0 leaves the ground one colour.
+    Color groundPatchLight{0.58f, 0.71f, 0.41f};
+    Color groundPatchDark{0.44f, 0.61f, 0.38f};
+    float groundPatchSize = 3.5f;
+    float groundPatchStrength = 0;
+    // The sky's gradient runs from skyHorizon at the horizon up to skyTop this many degrees
+    // above it, so the far, faded ground meets a sky of its own colour on any screen shape.
+    float skyGradientDegrees = 12.0f;
     // Distance from the camera over which the world fades into the horizon colour.
     float fogStart = 30;
-    float fogEnd = 90;
+    float fogEnd = 300;
 };
 
 } // namespace engine

@@ -8,7 +8,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -264,6 +266,36 @@ void AddLimb(const char* name, engine::Transform& body, Vec3 joint, float length
     collider->size = {width, length, width};
 }
 
+// Eyes, a mouth and (frowning) brows on the front of the head, children of its pivot so a
+// thrown figure keeps its face. Big for a head this size, so they read from a level's camera.
+void AddFace(engine::Transform& head, const FigureLook& look) {
+    if (!look.face)
+        return;
+    engine::SceneObject& face = Node("Face", head, {0, kHeadSize * 0.5f, 0});
+    engine::Transform& f = face.GetTransform();
+    const float r = kHeadSize * 0.5f;
+    auto part = [&](const char* name, engine::PrimitiveShape shape, Vec3 at, Vec3 size,
+                    float roll) {
+        engine::SceneObject& node = Node(name, f, at);
+        node.GetTransform().SetLocalScale(size);
+        node.GetTransform().SetLocalRotation(engine::Quat::Euler(0, 0, roll));
+        AddMesh(node, shape, look.face);
+    };
+    // Sunk half into the sphere, where its surface lies at that height and side.
+    auto onSurface = [&](float x, float y) {
+        return Vec3{x, y, std::sqrt(std::max(r * r - x * x - y * y, 0.0f)) - 0.006f};
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        part(side < 0 ? "EyeL" : "EyeR", engine::PrimitiveShape::Sphere,
+             onSurface(side * 0.055f, 0.02f), {0.05f, 0.07f, 0.035f}, 0);
+        if (look.frowns)
+            part(side < 0 ? "BrowL" : "BrowR", engine::PrimitiveShape::Cube,
+                 onSurface(side * 0.055f, 0.073f), {0.075f, 0.018f, 0.02f}, side * 22);
+    }
+    part("Mouth", engine::PrimitiveShape::Cube, onSurface(0, -0.055f),
+         {look.frowns ? 0.07f : 0.08f, 0.018f, 0.02f}, 0);
+}
+
 } // namespace
 
 std::shared_ptr<const engine::AnimationClip> FigureClip(std::string_view state) {
@@ -297,6 +329,7 @@ FigureParts BuildFigure(engine::SceneObject& root, const FigureLook& look) {
     auto* headCollider = AddCollider<engine::SphereCollider>(head);
     headCollider->center = {0, kHeadSize * 0.5f, 0};
     headCollider->radius = kHeadSize * 0.5f;
+    AddFace(head.GetTransform(), look);
 
     engine::SceneObject& crownBase = Node("CrownBase", head.GetTransform(), {0, kHeadSize, 0});
     // Forward turned to point up: a stack grows along it.

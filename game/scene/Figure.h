@@ -20,10 +20,13 @@ namespace game::scene {
 inline constexpr int kRagdollLayer = 9;
 inline constexpr const char* kRagdollLayerName = "Ragdoll";
 
-// How a figure looks. Missing materials draw in plain white.
+// How a figure looks. Missing materials draw in plain white; without a face material the head
+// has no face. A frowning face has its brows drawn down: a guard's.
 struct FigureLook {
     std::shared_ptr<engine::Material> body, head, limbs;
     float scale = 1;
+    std::shared_ptr<engine::Material> face;
+    bool frowns = false;
 };
 
 struct FigureParts {
@@ -41,7 +44,8 @@ struct FigureParts {
 //   Body                     pivot between the feet; carries `scale`; the clips bob, lean
 //                            and sway it (its offsets are in the root's units at any scale)
 //     Torso                  capsule, the ragdoll's centre body
-//     Head                   pivot at the neck: Mesh (sphere), CrownBase
+//     Head                   pivot at the neck: Mesh (sphere), Face (eyes, mouth, brows on
+//                            the +Z side), CrownBase
 //     ArmL ArmR LegL LegR    pivots at the shoulders and hips, each with a Mesh hanging below,
 //                            so turning the pivot swings the limb
 // The torso, the head and each limb carry a kinematic rigid body (the limbs and the head joined

@@ -35,6 +35,7 @@
 #include "game/scene/Palette.h"
 #include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
+#include "game/scene/SceneryBuild.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/scene/SoundsBuild.h"
 #include "game/scene/WorldBuild.h"
@@ -132,6 +133,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildFeedback(scene, root);
     scene::BuildCrownMoments(scene, root);
     BuildFraming(scene, root, levels->_loader.Get());
+    scene::BuildScenery(scene, root, levels->_loader.Get());
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.
     scene::Build<SoundManagerComponent>(

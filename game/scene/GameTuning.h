@@ -44,4 +44,11 @@ inline constexpr float kKingdomScale = 0.75f;
 inline constexpr engine::Vec3 kKingdomCameraOffset{0, 10.5f, -8.5f};
 inline constexpr engine::Vec3 kKingdomCameraTarget{0, 0, 1.4f};
 
+// The landscape's props keep this far from a level's pins (centre to a prop's edge) and
+// everything between them, and out of the kingdom's grounds (a disc around its centre); their
+// places come from this seed.
+inline constexpr float kPropPinMargin = 1.8f;
+inline constexpr float kKingdomGroundsRadius = 8.5f;
+inline constexpr unsigned kPropSeed = 7;
+
 } // namespace game::scene::tuning

@@ -20,8 +20,10 @@
 #include "game/hero/RagdollController.h"
 #include "game/level/ScoreVisualOne.h"
 #include "game/presentation/UprightFollower.h"
+#include "game/presentation/ShadowOnSurface.h"
 #include "game/scene/CrownTemplate.h"
 #include "game/scene/Palette.h"
+#include "game/scene/PinTemplates.h"
 #include "game/scene/SceneBuild.h"
 
 namespace game::scene {
@@ -95,6 +97,8 @@ engine::ParticleEmitter& AddCrownBurst(engine::SceneObject& hero) {
 CharacterBuild BuildCharacter(engine::SceneObject& root, const FigureLook& look, float speed) {
     const FigureParts figure = BuildFigure(root, look);
     root.AddComponent<engine::BlobShadow>()->radius = 0.32f * (look.scale > 0 ? look.scale : 1.0f);
+    // On the pin or plank under the figure, where the ground's shadow would be hidden.
+    root.AddComponent<ShadowOnSurface>()->_mask = 1u << kPinsLayer;
 
     auto* animator = root.AddComponent<HeroAnimator>();
     animator->_animator = figure.animator;
@@ -120,8 +124,11 @@ HeroController* BuildHero(engine::Scene& scene, engine::Transform* parent) {
     engine::SceneObject* object = scene.CreateObject("Hero", parent);
     object->SetActive(false);
 
-    const FigureLook look{Palette::HeroBody(), Palette::Skin(), Palette::HeroLimbs(), kFigureScale};
+    const FigureLook look{Palette::HeroBody(), Palette::Skin(), Palette::HeroLimbs(), kFigureScale,
+                          Palette::Face()};
     const CharacterBuild body = BuildCharacter(*object, look, kHeroSpeed);
+    // The hero stands on pins it is no child of: it looks for the one below it.
+    object->GetComponent<ShadowOnSurface>()->_castDown = true;
 
     auto* crowns = object->AddComponent<CrownsController>();
     SetUpCrowns(*crowns, AddCrownStack(*object, body.figure), AddCrownBurst(*object));

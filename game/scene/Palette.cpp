@@ -96,6 +96,11 @@ const std::shared_ptr<engine::Material>& Palette::GuardLimbs() {
     return material;
 }
 
+const std::shared_ptr<engine::Material>& Palette::Face() {
+    static const auto material = engine::Material::Make("Face", {0.12f, 0.08f, 0.09f});
+    return material;
+}
+
 const std::shared_ptr<engine::Material>& Palette::FlagPole() {
     static const auto material = engine::Material::Make("Flag pole", {0.45f, 0.3f, 0.18f});
     return material;
@@ -108,6 +113,41 @@ const std::shared_ptr<engine::Material>& Palette::CastleWall() {
 
 const std::shared_ptr<engine::Material>& Palette::CastleRoof() {
     static const auto material = engine::Material::Make("Castle roof", {0.62f, 0.14f, 0.14f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Leaves() {
+    static const auto material = engine::Material::Make("Leaves", {0.36f, 0.62f, 0.3f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::LeavesDark() {
+    static const auto material = engine::Material::Make("Dark leaves", {0.22f, 0.47f, 0.28f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Trunk() {
+    static const auto material = engine::Material::Make("Trunk", {0.47f, 0.32f, 0.2f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Rock() {
+    static const auto material = engine::Material::Make("Rock", {0.62f, 0.62f, 0.6f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Grass() {
+    static const auto material = engine::Material::Make("Grass", {0.42f, 0.63f, 0.3f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::Flower() {
+    static const auto material = engine::Material::Make("Flower", {0.95f, 0.85f, 0.3f});
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& Palette::FlowerLight() {
+    static const auto material = engine::Material::Make("Light flower", {0.97f, 0.95f, 0.92f});
     return material;
 }
 

@@ -31,10 +31,20 @@ struct Palette {
     static const std::shared_ptr<engine::Material>& HeroLimbs();
     static const std::shared_ptr<engine::Material>& GuardBody();
     static const std::shared_ptr<engine::Material>& GuardLimbs();
+    // The eyes, mouth and brows of every figure.
+    static const std::shared_ptr<engine::Material>& Face();
     // What stands on the pins: the multipliers' flag poles and the castles.
     static const std::shared_ptr<engine::Material>& FlagPole();
     static const std::shared_ptr<engine::Material>& CastleWall();
     static const std::shared_ptr<engine::Material>& CastleRoof();
+    // The landscape's props.
+    static const std::shared_ptr<engine::Material>& Leaves();
+    static const std::shared_ptr<engine::Material>& LeavesDark();
+    static const std::shared_ptr<engine::Material>& Trunk();
+    static const std::shared_ptr<engine::Material>& Rock();
+    static const std::shared_ptr<engine::Material>& Grass();
+    static const std::shared_ptr<engine::Material>& Flower();
+    static const std::shared_ptr<engine::Material>& FlowerLight();
 };
 
 } // namespace game::scene

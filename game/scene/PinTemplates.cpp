@@ -93,7 +93,7 @@ Character* AddGuard(engine::SceneObject& root) {
     guard->GetTransform().SetLocalPosition({0, kHeight, 0});
     guard->GetTransform().SetLocalRotation(engine::Quat::Euler(0, 180, 0));
     const FigureLook look{Palette::GuardBody(), Palette::Skin(), Palette::GuardLimbs(),
-                          kFigureScale};
+                          kFigureScale,         Palette::Face(), true};
     return BuildCharacter(*guard, look, kGuardSpeed).character;
 }
 

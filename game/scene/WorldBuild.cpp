@@ -47,14 +47,17 @@ World BuildWorld(engine::Scene& scene, engine::Transform* root) {
     camera->AddComponent<CameraController>();
 
     // The light and the ground the shadows fall on (its top is at height 0).
-    scene.CreateObject("Look", root)->AddComponent<engine::RenderSettings>()->groundHeight = 0;
+    auto* look = scene.CreateObject("Look", root)->AddComponent<engine::RenderSettings>();
+    look->groundHeight = 0;
+    // Meadow patches, so the ground reads as land and its motion as travel.
+    look->groundPatchStrength = 1;
 
     engine::SceneObject* ground = scene.CreateObject("Ground", root);
-    ground->GetTransform().SetLocalPosition({0, -0.05f, 0});
-    // Wide enough that a wide-angle view of a level meets the fog, not the ground's edge.
-    ground->GetTransform().SetLocalScale({1000, 0.1f, 1000});
+    // Wide enough that a wide-angle view of a level meets the fog, not the ground's edge; a
+    // disc whose fine rings lie under the camera, where its patches are seen close.
+    ground->GetTransform().SetLocalScale({1000, 1, 1000});
     auto* groundMesh = ground->AddComponent<engine::MeshRenderer>();
-    groundMesh->shape = engine::PrimitiveShape::Cube;
+    groundMesh->shape = engine::PrimitiveShape::Disc;
     groundMesh->SetMaterial(Palette::Ground());
     // Levels are built further on each time; the ground goes along under the camera.
     ground->SetActive(false);

@@ -134,17 +134,20 @@ bool LooksLike(const Rgb& pixel, engine::Color expected, const std::vector<engin
     return true;
 }
 
-// Every colour the game's pictures are made of: the palette, the scene's sky, the interface's
-// white and dark.
+// Every colour the game's pictures are made of: the palette, the scene's sky and the ground's
+// patches, the interface's white and dark.
 std::vector<engine::Color> SceneColours(engine::Scene& scene) {
     using game::scene::Palette;
     std::vector<engine::Color> colours;
     for (const auto* material :
-         {&Palette::PinForeign(), &Palette::PinHero(), &Palette::PinHeroCurrent(),
-          &Palette::PinMarker(), &Palette::Crown(), &Palette::Plank(), &Palette::Ground(),
-          &Palette::Skin(), &Palette::HeroBody(), &Palette::HeroLimbs(), &Palette::GuardBody(),
-          &Palette::GuardLimbs(), &Palette::FlagPole(), &Palette::CastleWall(),
-          &Palette::CastleRoof()})
+         {&Palette::PinForeign(), &Palette::PinHero(),    &Palette::PinHeroCurrent(),
+          &Palette::PinMarker(),  &Palette::Crown(),      &Palette::Plank(),
+          &Palette::Ground(),     &Palette::Skin(),       &Palette::HeroBody(),
+          &Palette::HeroLimbs(),  &Palette::GuardBody(),  &Palette::GuardLimbs(),
+          &Palette::FlagPole(),   &Palette::CastleWall(), &Palette::CastleRoof(),
+          &Palette::Face(),       &Palette::Leaves(),     &Palette::LeavesDark(),
+          &Palette::Trunk(),      &Palette::Rock(),       &Palette::Grass(),
+          &Palette::Flower(),     &Palette::FlowerLight()})
         colours.push_back((*material)->GetColor());
     engine::RenderSettings defaults;
     const engine::RenderSettings* look = scene.FindComponent<engine::RenderSettings>();
@@ -152,6 +155,8 @@ std::vector<engine::Color> SceneColours(engine::Scene& scene) {
         look = &defaults;
     colours.push_back(look->skyTop);
     colours.push_back(look->skyHorizon);
+    colours.push_back(look->groundPatchLight);
+    colours.push_back(look->groundPatchDark);
     colours.push_back(engine::Color::White());
     colours.push_back({0.1f, 0.1f, 0.12f});
     return colours;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -58,8 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{
             "Capsule", PrimitiveShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
         ShapeCase{"Cone", PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        ShapeCase{"Quad", PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false}),
+        ShapeCase{"Quad", PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
+        ShapeCase{"Disc", PrimitiveShape::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
     [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
+
+// The ground's disc is seen from above with back faces culled: every triangle must face up, or
+// a wedge of ground vanishes; its vertices lie closer near the middle, where it is seen close.
+TEST(PrimitiveMeshDiscTest, FacesUpWithItsFinestRingsInTheMiddle) {
+    const MeshData mesh = BuildPrimitiveMesh(PrimitiveShape::Disc);
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vec3 a = mesh.vertices[mesh.indices[i]].position;
+        const Vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+        const Vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+        EXPECT_GT(Vec3::Cross(b - a, c - a).y, 0.0f) << "triangle " << i / 3 << " faces down";
+    }
+    std::vector<float> radii;
+    for (const MeshVertex& v : mesh.vertices)
+        radii.push_back(std::round(v.position.Length() * 1e5f) / 1e5f);
+    std::sort(radii.begin(), radii.end());
+    radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
+    ASSERT_GT(radii.size(), 10u);
+    EXPECT_LT(radii[2] - radii[1], (radii.back() - radii[radii.size() - 2]) / 10);
+}
 
 } // namespace
 } // namespace engine

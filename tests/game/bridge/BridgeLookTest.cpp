@@ -82,7 +82,7 @@ TEST(BridgeLookTest, PlanksLieEvenlyBetweenTheSideRopesAtEveryLengthTheLevelsHol
     // Nobody runs over these bridges.
     world.scene().DestroyImmediate(&world.scene().FindComponent<Common>()->Owner());
     const engine::Transform& ground = world.scene().Find("Ground")->GetTransform();
-    const float groundTop = ground.Position().y + ground.LossyScale().y * 0.5f;
+    const float groundTop = ground.Position().y; // a flat disc at its object's height
     constexpr float kPinRadius = 0.6f; // the game's pins
     const std::vector<float> spans = Spans();
     ASSERT_GT(spans.size(), 20u);

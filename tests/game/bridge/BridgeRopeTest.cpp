@@ -156,7 +156,7 @@ TEST(BridgeGroundTest, NoPlankCornerGoesBelowTheGroundAtEveryRate) {
         // Nobody runs over these bridges.
         world.scene().DestroyImmediate(&world.scene().FindComponent<Common>()->Owner());
         const engine::Transform& ground = world.scene().Find("Ground")->GetTransform();
-        const float groundTop = ground.Position().y + ground.LossyScale().y * 0.5f;
+        const float groundTop = ground.Position().y; // a flat disc at its object's height
 
         float deepestRope = std::numeric_limits<float>::infinity();
         float lowestCorner = std::numeric_limits<float>::infinity();

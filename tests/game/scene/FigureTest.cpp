@@ -30,7 +30,7 @@ class FigureTest : public ::testing::Test {
 protected:
     // A figure built the way a template builds one, standing at `position` turned by `turn`.
     engine::SceneObject& Make(float scale = 1, Vec3 position = {}, Quat turn = {}) {
-        const FigureLook look{body, head, limbs, scale};
+        const FigureLook look{body, head, limbs, scale, face, true};
         engine::Template figure("Figure", [&](engine::SceneObject& root) {
             root.SetLayer(3);
             parts = BuildFigure(root, look);
@@ -68,6 +68,7 @@ protected:
     std::shared_ptr<engine::Material> body = engine::Material::Make("Shirt", {1, 0, 0});
     std::shared_ptr<engine::Material> head = engine::Material::Make("Skin", {1, 0.8f, 0.6f});
     std::shared_ptr<engine::Material> limbs = engine::Material::Make("Sleeves", {0, 0, 1});
+    std::shared_ptr<engine::Material> face = engine::Material::Make("Face", {0, 0, 0});
     FigureParts parts{};
 };
 
@@ -221,6 +222,30 @@ TEST_F(FigureTest, CrownBaseSitsOnTopOfTheHeadWithItsForwardAxisUp) {
     parts.animator->Play("Happy");
     world.StepSeconds(0.4);
     EXPECT_GT(parts.crownBase->Position().y, standing + 0.3f);
+}
+
+// The face looks where the figure looks, sits on the head's surface (not floating off it, not
+// buried in it), and is part of the head, so a thrown figure keeps it.
+TEST_F(FigureTest, TheFaceSitsOnTheFrontOfTheHeadAndGoesWithIt) {
+    engine::SceneObject& root = Make(1, {1, 0, -4}, Quat::Euler(0, 70, 0));
+    const Vec3 centre = Local(root, "Body/Head/Mesh");
+    const float radius = 0.15f;
+    for (const char* part : {"EyeL", "EyeR", "BrowL", "BrowR", "Mouth"}) {
+        SCOPED_TRACE(part);
+        Transform& node = At(root, std::string("Body/Head/Face/") + part);
+        ASSERT_NE(node.Owner().GetComponent<engine::MeshRenderer>(), nullptr);
+        EXPECT_EQ(node.Owner().GetComponent<engine::MeshRenderer>()->GetMaterial(), face);
+        const Vec3 at = root.GetTransform().InverseTransformPoint(node.Position()) - centre;
+        EXPECT_GT(at.z, radius * 0.6f) << "not on the front";
+        EXPECT_NEAR(at.Length(), radius, 0.02f) << "off the head's surface";
+    }
+    const float eyeL = Local(root, "Body/Head/Face/EyeL").x;
+    EXPECT_LT(eyeL, 0);
+    EXPECT_GT(Local(root, "Body/Head/Face/EyeR").x, 0);
+    // Turning the head turns the face with it.
+    const Vec3 before = At(root, "Body/Head/Face/EyeL").Position();
+    At(root, "Body/Head").SetLocalRotation(Quat::Euler(0, 0, 60));
+    EXPECT_GT((At(root, "Body/Head/Face/EyeL").Position() - before).Length(), 0.05f);
 }
 
 } // namespace
