@@ -109,7 +109,8 @@ void Scenery::Replace(engine::Vec3 focus) {
                        [&](const PropSpot& spot) {
                            const engine::Vec3 to = spot.position + engine::Vec3{0, 0.5f, 0} - eye_;
                            const float d = to.Length();
-                           return d > 0 && engine::Vec3::Dot(to, forward_) < cosLimit * d;
+                           return d < _minEyeDistance ||
+                                  engine::Vec3::Dot(to, forward_) < cosLimit * d;
                        }),
         spots_.end());
     std::sort(spots_.begin(), spots_.end(),

@@ -38,6 +38,9 @@ public:
     // Props farther than this off the camera's axis are left out: a wide lens stretches what
     // stands at its edges, and a tree there would look felled.
     float _maxOffAxisDegrees = 45.0f;
+    // Props nearer the eye than this are left out too: one just under the lens looms over
+    // the interface at the foot of the screen.
+    float _minEyeDistance = 12.0f;
 
     struct Prop {
         PropSpot spot;
