@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 namespace {
 
 void BM_GatherLargestLevel(benchmark::State& state) {
@@ -27,6 +29,11 @@ void BM_GatherLargestLevel(benchmark::State& state) {
     for (int i = 0; i < list.layerCount; ++i)
         quads += list.layers[static_cast<std::size_t>(i)].sprites.QuadCount();
     state.counters["instances"] = list.MeshInstanceCount();
+    // By shape, since a software renderer pays for every instance's vertices.
+    constexpr const char* kShapes[] = {"cubes", "spheres", "cylinders",      "capsules",
+                                       "cones", "quads",   "facetedSpheres", "discs"};
+    for (std::size_t shape = 0; shape < std::size(kShapes); ++shape)
+        state.counters[kShapes[shape]] = static_cast<double>(list.meshes[shape].size());
     state.counters["labelQuads"] = list.labels.QuadCount();
     state.counters["uiQuads"] = quads;
     state.SetLabel(level.LevelName());

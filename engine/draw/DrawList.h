@@ -12,7 +12,7 @@
 
 namespace engine {
 
-inline constexpr int kPrimitiveShapeCount = 7;
+inline constexpr int kPrimitiveShapeCount = 8;
 
 // One solid to draw: its world matrix (column-major) and colour. Laid out as the instance
 // buffer wants it, so a batch goes to the graphics API as it is.

@@ -17,6 +17,8 @@ namespace {
 constexpr int kSides = 32;
 constexpr int kSphereSides = 16;
 constexpr int kRings = 10; // pole to pole on spheres; even, for the capsule's two halves
+constexpr int kFacetSides = 8;
+constexpr int kFacetRings = 6; // even: the equator is a ring, so it is as wide as a sphere
 
 class Builder {
 public:
@@ -81,15 +83,16 @@ public:
     }
     // Rings of a sphere of radius r centred at height cy, from latitude lat0 to lat1 (radians,
     // -pi/2 at the bottom pole), smooth.
-    void SphereBand(float cy, float r, float lat0, float lat1, int rings) {
+    void SphereBand(float cy, float r, float lat0, float lat1, int rings,
+                    int sides = kSphereSides) {
         for (int j = 0; j < rings; ++j) {
             const float la =
                 lat0 + (lat1 - lat0) * static_cast<float>(j) / static_cast<float>(rings);
             const float lb =
                 lat0 + (lat1 - lat0) * static_cast<float>(j + 1) / static_cast<float>(rings);
-            for (int i = 0; i < kSphereSides; ++i) {
-                const float a0 = 2 * kPi * static_cast<float>(i) / kSphereSides;
-                const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSphereSides;
+            for (int i = 0; i < sides; ++i) {
+                const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+                const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
                 auto point = [&](float lat, float lon) {
                     return Vec3{std::cos(lat) * std::cos(lon), std::sin(lat),
                                 std::cos(lat) * std::sin(lon)};
@@ -185,6 +188,9 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
         b.FlatQuad({h, -h, 0}, {-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {0, 0, -1});
         break;
     }
+    case PrimitiveShape::FacetedSphere:
+        b.SphereBand(0, 0.5f, -kPi / 2, kPi / 2, kFacetRings, kFacetSides);
+        break;
     case PrimitiveShape::Disc:
         // At a diameter of 1000, rings about 1.5 apart around the middle and 50 at the rim.
         b.RingedDisc(0.5f, 36, 32, 1.12f);

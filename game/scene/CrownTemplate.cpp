@@ -43,9 +43,13 @@ void AddCrownModel(engine::SceneObject& crown) {
         MeshPart(t, "Point" + std::to_string(i), Shape::Cone, Palette::Crown(),
                  {0.4f * s, kBandHeight + kPointHeight * 0.5f, 0.4f * c},
                  {0.26f, kPointHeight, 0.26f});
-        MeshPart(t, "Jewel" + std::to_string(i), Shape::Sphere,
-                 jewels[static_cast<std::size_t>(i % 2)], {0.5f * s, kBandHeight * 0.5f, 0.5f * c},
-                 {0.15f, 0.15f, 0.15f});
+        // A cut stone: a cube turned onto its corner, facing out of the band. A crown is drawn
+        // often (ten on the stack), and a round jewel would cost more than the whole rest.
+        engine::SceneObject* jewel = MeshPart(
+            t, "Jewel" + std::to_string(i), Shape::Cube, jewels[static_cast<std::size_t>(i % 2)],
+            {0.5f * s, kBandHeight * 0.5f, 0.5f * c}, {0.12f, 0.12f, 0.06f});
+        jewel->GetTransform().SetLocalRotation(
+            engine::Quat::Euler(0, static_cast<float>(i) / kPoints * 360.0f, 45));
     }
 }
 

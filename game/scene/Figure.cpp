@@ -286,7 +286,8 @@ void AddFace(engine::Transform& head, const FigureLook& look) {
         return Vec3{x, y, std::sqrt(std::max(r * r - x * x - y * y, 0.0f)) - 0.006f};
     };
     for (float side : {-1.0f, 1.0f}) {
-        part(side < 0 ? "EyeL" : "EyeR", engine::PrimitiveShape::Sphere,
+        // A few facets are round enough at an eye's size.
+        part(side < 0 ? "EyeL" : "EyeR", engine::PrimitiveShape::FacetedSphere,
              onSurface(side * 0.055f, 0.02f), {0.05f, 0.07f, 0.035f}, 0);
         if (look.frowns)
             part(side < 0 ? "BrowL" : "BrowR", engine::PrimitiveShape::Cube,

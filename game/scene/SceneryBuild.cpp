@@ -23,6 +23,8 @@ namespace {
 using Shape = engine::PrimitiveShape;
 using engine::Vec3;
 
+// Only the trees cast one: a blended shadow costs a software renderer more than the prop's own
+// solids, and rocks and bushes sit on the ground plainly enough without.
 void Shadow(engine::SceneObject& root, float radius) {
     auto* shadow = root.AddComponent<engine::BlobShadow>();
     shadow->radius = radius;
@@ -40,32 +42,32 @@ void GrassTuft(engine::SceneObject& root) {
 void Flowers(engine::SceneObject& root) {
     GrassTuft(root);
     engine::Transform& t = root.GetTransform();
-    MeshPart(t, "Bloom0", Shape::Sphere, Palette::Flower(), {0.02f, 0.3f, 0.02f},
+    MeshPart(t, "Bloom0", Shape::FacetedSphere, Palette::Flower(), {0.02f, 0.3f, 0.02f},
              {0.09f, 0.09f, 0.09f});
-    MeshPart(t, "Bloom1", Shape::Sphere, Palette::FlowerLight(), {-0.1f, 0.24f, 0.08f},
+    MeshPart(t, "Bloom1", Shape::FacetedSphere, Palette::FlowerLight(), {-0.1f, 0.24f, 0.08f},
              {0.08f, 0.08f, 0.08f});
 }
 
 void Rock(engine::SceneObject& root) {
     engine::Transform& t = root.GetTransform();
-    MeshPart(t, "Stone", Shape::Sphere, Palette::Rock(), {0, 0.08f, 0}, {0.7f, 0.38f, 0.55f});
-    MeshPart(t, "Pebble", Shape::Sphere, Palette::Rock(), {0.38f, 0.04f, 0.15f},
+    MeshPart(t, "Stone", Shape::FacetedSphere, Palette::Rock(), {0, 0.08f, 0},
+             {0.7f, 0.38f, 0.55f});
+    MeshPart(t, "Pebble", Shape::FacetedSphere, Palette::Rock(), {0.38f, 0.04f, 0.15f},
              {0.26f, 0.16f, 0.22f});
-    Shadow(root, 0.55f);
 }
 
 void Bush(engine::SceneObject& root) {
     engine::Transform& t = root.GetTransform();
-    MeshPart(t, "Leaves0", Shape::Sphere, Palette::LeavesDark(), {0, 0.22f, 0},
+    MeshPart(t, "Leaves0", Shape::FacetedSphere, Palette::LeavesDark(), {0, 0.22f, 0},
              {0.62f, 0.5f, 0.62f});
-    MeshPart(t, "Leaves1", Shape::Sphere, Palette::Leaves(), {0.25f, 0.17f, 0.12f},
+    MeshPart(t, "Leaves1", Shape::FacetedSphere, Palette::Leaves(), {0.25f, 0.17f, 0.12f},
              {0.42f, 0.36f, 0.42f});
-    Shadow(root, 0.6f);
 }
 
 void Pine(engine::SceneObject& root) {
     engine::Transform& t = root.GetTransform();
-    MeshPart(t, "Trunk", Shape::Cylinder, Palette::Trunk(), {0, 0.25f, 0}, {0.18f, 0.5f, 0.18f});
+    // Trunks taper up into the leaves: a cone has a quarter of a cylinder's faces.
+    MeshPart(t, "Trunk", Shape::Cone, Palette::Trunk(), {0, 0.5f, 0}, {0.2f, 1.0f, 0.2f});
     MeshPart(t, "Lower", Shape::Cone, Palette::LeavesDark(), {0, 0.85f, 0}, {0.95f, 1.0f, 0.95f});
     MeshPart(t, "Upper", Shape::Cone, Palette::LeavesDark(), {0, 1.4f, 0}, {0.65f, 0.8f, 0.65f});
     Shadow(root, 0.7f);
@@ -73,8 +75,9 @@ void Pine(engine::SceneObject& root) {
 
 void RoundTree(engine::SceneObject& root) {
     engine::Transform& t = root.GetTransform();
-    MeshPart(t, "Trunk", Shape::Cylinder, Palette::Trunk(), {0, 0.35f, 0}, {0.2f, 0.7f, 0.2f});
-    MeshPart(t, "Crown", Shape::Sphere, Palette::Leaves(), {0, 1.1f, 0}, {1.0f, 0.95f, 1.0f});
+    MeshPart(t, "Trunk", Shape::Cone, Palette::Trunk(), {0, 0.7f, 0}, {0.24f, 1.4f, 0.24f});
+    MeshPart(t, "Crown", Shape::FacetedSphere, Palette::Leaves(), {0, 1.1f, 0},
+             {1.0f, 0.95f, 1.0f});
     Shadow(root, 0.75f);
 }
 

@@ -35,21 +35,20 @@ std::shared_ptr<engine::Template> PlankTemplate() {
         engine::Scene& scene = root.GetScene();
         engine::Transform& look = scene.CreateObject("Plank", &root.GetTransform())->GetTransform();
         MeshPart(look, "Board", engine::PrimitiveShape::Cube, Palette::Plank(), {}, kPlankSize);
-        const engine::Quat alongZ = engine::Quat::Euler(90, 0, 0);
-        for (float side : {-1.0f, 1.0f}) {
-            engine::SceneObject* rope = MeshPart(
-                look, side < 0 ? "Rope left" : "Rope right", engine::PrimitiveShape::Cylinder,
-                Palette::BridgeRope(), {side * kRopeAcross, kRopeUp, 0},
-                {kRopeThickness, kRopeSegmentLength * 1.2f, kRopeThickness});
-            rope->GetTransform().SetLocalRotation(alongZ);
-        }
+        // Thin boxes: at this size they read as round, and a bridge has hundreds of pieces,
+        // which a software renderer pays for by the vertex.
+        for (float side : {-1.0f, 1.0f})
+            MeshPart(look, side < 0 ? "Rope left" : "Rope right", engine::PrimitiveShape::Cube,
+                     Palette::BridgeRope(), {side * kRopeAcross, kRopeUp, 0},
+                     {kRopeThickness, kRopeThickness, kRopeSegmentLength * 1.2f});
     });
 }
 
-// Two posts on an end anchor, one each side of the planks (the anchor faces along the bridge).
+// Two posts on an end anchor, one each side of the planks (the anchor faces along the bridge);
+// squared timbers, as cheap to draw as the planks.
 void Posts(engine::Transform& anchor) {
     for (float side : {-1.0f, 1.0f})
-        MeshPart(anchor, "Post", engine::PrimitiveShape::Cylinder, Palette::BridgePost(),
+        MeshPart(anchor, "Post", engine::PrimitiveShape::Cube, Palette::BridgePost(),
                  {side * kPostAcross, kPostFoot + kPostHeight * 0.5f, 0},
                  {kPostThickness, kPostHeight, kPostThickness});
 }

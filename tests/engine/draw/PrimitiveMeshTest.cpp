@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
             "Capsule", PrimitiveShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
         ShapeCase{"Cone", PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
         ShapeCase{"Quad", PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
-        ShapeCase{"Disc", PrimitiveShape::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
+        ShapeCase{"Disc", PrimitiveShape::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false},
+        ShapeCase{"FacetedSphere",
+                  PrimitiveShape::FacetedSphere,
+                  {-0.5f, -0.5f, -0.5f},
+                  {0.5f, 0.5f, 0.5f},
+                  true}),
     [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
 
 // The ground's disc is seen from above with back faces culled: every triangle must face up, or

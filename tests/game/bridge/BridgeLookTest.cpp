@@ -83,7 +83,7 @@ TEST(BridgeLookTest, PlanksLieEvenlyBetweenTheSideRopesAtEveryLengthTheLevelsHol
     world.scene().DestroyImmediate(&world.scene().FindComponent<Common>()->Owner());
     const engine::Transform& ground = world.scene().Find("Ground")->GetTransform();
     const float groundTop = ground.Position().y; // a flat disc at its object's height
-    constexpr float kPinRadius = 0.6f; // the game's pins
+    constexpr float kPinRadius = 0.6f;           // the game's pins
     const std::vector<float> spans = Spans();
     ASSERT_GT(spans.size(), 20u);
     engine::DrawList list;
@@ -102,12 +102,12 @@ TEST(BridgeLookTest, PlanksLieEvenlyBetweenTheSideRopesAtEveryLengthTheLevelsHol
         list.Clear();
         engine::GatherWorld(world.scene(), engine::Camera::Main(), nullptr, list);
         std::vector<const engine::MeshInstance*> planks, ropes;
-        for (const auto& m : list.meshes[static_cast<int>(engine::PrimitiveShape::Cube)])
+        for (const auto& m : list.meshes[static_cast<int>(engine::PrimitiveShape::Cube)]) {
             if (Colour(m, scene::Palette::Plank()))
                 planks.push_back(&m);
-        for (const auto& m : list.meshes[static_cast<int>(engine::PrimitiveShape::Cylinder)])
-            if (Colour(m, scene::Palette::BridgeRope()))
+            if (Colour(m, scene::Palette::BridgeRope())) // thin boxes along their z
                 ropes.push_back(&m);
+        }
         const Wire* wire = BridgeConnector::Instance->CreatedWires().back().Get();
         ASSERT_NE(wire, nullptr);
         ASSERT_EQ(static_cast<int>(planks.size()), wire->Chain()->ActiveLinkCount());
@@ -143,7 +143,7 @@ TEST(BridgeLookTest, PlanksLieEvenlyBetweenTheSideRopesAtEveryLengthTheLevelsHol
             for (const Vec3 end : {c - across, c + across}) {
                 const bool tied = std::any_of(ropes.begin(), ropes.end(), [&](auto* r) {
                     return Vec3::Distance(Column(*r, 3), end) < 0.05f &&
-                           std::fabs(Vec3::Dot(Column(*r, 1).Normalized(),
+                           std::fabs(Vec3::Dot(Column(*r, 2).Normalized(),
                                                Column(*plank, 2).Normalized())) > 0.95f;
                 });
                 EXPECT_TRUE(tied);
@@ -155,7 +155,7 @@ TEST(BridgeLookTest, PlanksLieEvenlyBetweenTheSideRopesAtEveryLengthTheLevelsHol
         };
         std::vector<Piece> sides[2];
         for (const engine::MeshInstance* r : ropes) {
-            const Vec3 c = Column(*r, 3), half = Column(*r, 1) * 0.5f;
+            const Vec3 c = Column(*r, 3), half = Column(*r, 2) * 0.5f;
             const Vec3 d = c - line.from;
             sides[d.x * line.axis.z - d.z * line.axis.x > 0 ? 1 : 0].push_back(
                 {c - half, c + half});
@@ -183,7 +183,7 @@ TEST(BridgeLookTest, PlanksLieEvenlyBetweenTheSideRopesAtEveryLengthTheLevelsHol
         }
         // A post on each side of the planks at both rims.
         std::vector<Vec3> posts;
-        for (const auto& m : list.meshes[static_cast<int>(engine::PrimitiveShape::Cylinder)])
+        for (const auto& m : list.meshes[static_cast<int>(engine::PrimitiveShape::Cube)])
             if (Colour(m, scene::Palette::BridgePost()))
                 posts.push_back(Column(m, 3));
         EXPECT_EQ(posts.size(), 4u);
