@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/presentation/FreshCaptures.h"
 
 namespace game {
 
@@ -22,7 +23,10 @@ protected:
     void OnDestroyed() override;
 
 private:
+    void OnAttackPoint(PinPoint* from, PinPoint* pin);
     void OnPointCaptured(PinPoint* point, bool ifCaptured);
+
+    FreshCaptures fresh_; // a walk back onto the hero's own pin is no capture to feel
 };
 
 } // namespace game

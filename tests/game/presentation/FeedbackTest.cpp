@@ -19,6 +19,7 @@
 #include "game/level/ScoreVisualOne.h"
 #include "game/presentation/CameraNudge.h"
 #include "game/presentation/CaptureBurst.h"
+#include "game/presentation/CaptureHaptics.h"
 #include "game/presentation/CaptureLook.h"
 #include "game/presentation/CapturePop.h"
 #include "game/presentation/DroppedBridge.h"
@@ -26,6 +27,7 @@
 #include "game/scene/HeroBuild.h"
 #include "game/scene/PinTemplates.h"
 #include "tests/game/bridge/BridgeWorld.h"
+#include "tests/game/presentation/SoundRecorder.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -113,30 +115,41 @@ TEST(CapturePopTest, LandsBackExactlyWhileTheLevelsPopInRuns) {
 // Only a pin taken from someone else pops: not a lost fight, nor a walk back onto a pin the
 // hero holds (which the rules announce as captured too). A pin the hero has already bridged
 // on from (a plain Hero pin at its outcome) still does.
-TEST(CapturePopTest, OnlyAFreshCapturePops) {
+// Only a pin taken that was not the hero's pops and buzzes short; a lost fight buzzes long; a
+// walk back onto the hero's own pin (announced as captured too) does neither.
+TEST(CapturePopTest, OnlyAFreshCapturePopsAndBuzzes) {
     struct Case {
         const char* name;
         PinOwnerType before;
         bool won;
         PinOwnerType atOutcome;
         bool pops;
+        std::vector<int> buzzes;
     };
     const Case cases[] = {
-        {"taken", PinOwnerType::Foreign, true, PinOwnerType::HeroCurrent, true},
-        {"taken, hero already gone on", PinOwnerType::Foreign, true, PinOwnerType::Hero, true},
-        {"lost", PinOwnerType::Foreign, false, PinOwnerType::Foreign, false},
-        {"walked back onto", PinOwnerType::Hero, true, PinOwnerType::HeroCurrent, false},
+        {"taken", PinOwnerType::Foreign, true, PinOwnerType::HeroCurrent, true, {20}},
+        {"taken, hero already gone on",
+         PinOwnerType::Foreign,
+         true,
+         PinOwnerType::Hero,
+         true,
+         {20}},
+        {"lost", PinOwnerType::Foreign, false, PinOwnerType::Foreign, false, {90}},
+        {"walked back onto", PinOwnerType::Hero, true, PinOwnerType::HeroCurrent, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FeedbackWorld world;
+        testing::SoundRecorder recorder;
         CapturePop* pop = world.Make<CapturePop>("CapturePop");
+        world.Make<CaptureHaptics>("CaptureHaptics");
         PinPoint& pin = world.AddPin(PinType::Neutral);
         pin.SetOwnerType(c.before);
         world.Step();
         FeedbackWorld::Fight(pin, c.won, c.atOutcome);
         world.Step();
         EXPECT_EQ(pop->IfPopping(pin), c.pops);
+        EXPECT_EQ(recorder.Buzzes(), c.buzzes);
     }
 }
 
