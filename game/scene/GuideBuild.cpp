@@ -138,8 +138,8 @@ void Sideways(HintPanel& panel, engine::Vec2 anchor, engine::Vec2 offset) {
 }
 
 void BuildMetaHints(engine::Scene& scene, engine::Transform& canvas) {
-    // Upright over the game's name: the only room clear of the buttons and of the hero on the
-    // menu pin, whose stack of ten crowns reaches up to the name. Sideways in the upper left,
+    // Upright over the game's name: the room clear of the buttons and of the hero on the menu
+    // pin with his stack of crowns over his head. Sideways in the upper left,
     // between the name and the sound controls, beside the hero.
     HintPanel* menu = Panel(canvas, "MenuHint", {0.5f, 1}, {0, -320}, {1000, 170});
     Sideways(*menu, {0, 1}, {kSidewaysMargin + kSidewaysHintSize.x * 0.5f, -420});

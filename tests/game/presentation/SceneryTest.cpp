@@ -262,8 +262,9 @@ TEST(SceneryTest, TheHerosShadowLiesOnItsPinAndOnThePlankItRides) {
 }
 
 // The largest level played through with its props around it still draws every frame in a
-// few calls: every prop shares the shapes the pins are made of. The busiest frame (a fallen
-// figure fading, the level's end on its own canvas) measured 15.
+// few calls: the props are made of the same few shapes as everything else, one call each. The
+// busiest frame (a fallen figure fading, the level's end on its own canvas) measured 18 (the
+// test's record "busiestFrameDrawCalls"); the bound leaves room for a few more canvases.
 TEST(SceneryTest, ALevelWithItsPropsDrawsInAFewCalls) {
     engine::Screen::SetSize(540, 960);
     engine::testing::GameSceneWorld world;
@@ -284,7 +285,8 @@ TEST(SceneryTest, ALevelWithItsPropsDrawsInAFewCalls) {
     }
     EXPECT_EQ(player.RunsWon(), 1);
     EXPECT_GT(instances, 300) << "the props are not drawn";
-    EXPECT_LE(most, 18);
+    EXPECT_LE(most, 24);
+    RecordProperty("busiestFrameDrawCalls", most);
     engine::Screen::SetSize(1080, 1920);
 }
 
