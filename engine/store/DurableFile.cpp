@@ -1,5 +1,6 @@
 #include "engine/store/DurableFile.h"
 
+#include "engine/file/WholeFile.h"
 #include "engine/log/Log.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 
 // Nothing the store writes comes near this; a bigger file is not ours.
-constexpr off_t kMaxReadBytes = 64 * 1024 * 1024;
+constexpr std::uintmax_t kMaxReadBytes = 64 * 1024 * 1024;
 
 std::string ErrnoText(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
@@ -44,56 +45,24 @@ Persisted& GetPersisted() {
 } // namespace
 
 DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file) {
+    WholeFile read = WholeFile::Read(file, kMaxReadBytes);
     ReadResult result;
-    int fd = OpenRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = ErrnoText("cannot open", err);
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        result.error = ErrnoText("cannot stat", errno);
-        ::close(fd);
-        return result;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    result.text = std::move(read.bytes);
+    result.error = std::move(read.error);
+    switch (read.status) {
+    case WholeFile::Status::Ok:
+        result.status = ReadStatus::Ok;
+        break;
+    case WholeFile::Status::Missing:
+        result.status = ReadStatus::Missing;
+        break;
+    case WholeFile::Status::Failed:
+        result.status = ReadStatus::Failed;
+        break;
+    case WholeFile::Status::Invalid:
         result.status = ReadStatus::Invalid;
-        result.error = "not a regular file";
-        ::close(fd);
-        return result;
+        break;
     }
-    if (info.st_size > kMaxReadBytes) {
-        result.status = ReadStatus::Invalid;
-        result.error = "too large (" + std::to_string(info.st_size) + " bytes)";
-        ::close(fd);
-        return result;
-    }
-    std::string text;
-    char buffer[16 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result.error = ErrnoText("read failed", errno);
-            ::close(fd);
-            return result;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<off_t>(text.size()) > kMaxReadBytes) {
-            result.status = ReadStatus::Invalid;
-            result.error = "too large";
-            ::close(fd);
-            return result;
-        }
-    }
-    ::close(fd);
-    result.status = ReadStatus::Ok;
-    result.text = std::move(text);
     return result;
 }
 
