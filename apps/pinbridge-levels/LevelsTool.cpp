@@ -1,10 +1,12 @@
 #include "apps/pinbridge-levels/LevelsTool.h"
 
+#include "engine/file/WholeFile.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/core/LevelNameHelper.h"
 #include "game/level/BalanceSystem.h"
 #include "game/level/LevelCheck.h"
+#include "game/level/LevelJson.h"
 #include "game/level/LevelLoadError.h"
 #include "game/level/LevelModel.h"
 #include "game/level/LevelSolver.h"
@@ -13,11 +15,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace app {
 
@@ -58,26 +59,15 @@ std::optional<int> ParseSeed(const std::string& text) {
 }
 
 // The text of a level file named on the command line, or none after the reason was written.
+// Read through the bounded reader: a huge file is refused by its size before a byte is read,
+// and a FIFO or a device by what it is, without blocking.
 std::optional<std::string> ReadFile(const std::string& path, std::ostream& out) {
-    const std::filesystem::path file(path);
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    std::string problem;
-    if (status.type() == std::filesystem::file_type::not_found)
-        problem = "there is no file \"" + path + "\"";
-    else if (ec)
-        problem = "the file \"" + path + "\" cannot be read (" + ec.message() + ")";
-    else if (!std::filesystem::is_regular_file(status))
-        problem = "\"" + path + "\" is not a file";
-    else {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in)
-            text << in.rdbuf();
-        if (in && !in.bad())
-            return text.str();
-        problem = "the file \"" + path + "\" cannot be read";
-    }
+    engine::WholeFile read = engine::WholeFile::Read(path, game::LevelJson::kMaxBytes);
+    if (read.Ok())
+        return std::move(read.bytes);
+    const std::string problem = read.status == engine::WholeFile::Status::Missing
+                                    ? "there is no file \"" + path + "\""
+                                    : "the file \"" + path + "\" cannot be read: " + read.error;
     out << path << ": cannot be loaded\n  - " << problem << "\n";
     return std::nullopt;
 }
@@ -129,8 +119,10 @@ public:
                  << ": not playable (no pins, or FirstPinIndex is not a pin); run "
                     "check for details\n";
             return LevelsTool::LevelProblems;
-        case LevelSolver::Verdict::TooLarge:
-            out_ << name << ": too many pins (" << model->Pins.size() << ") to solve\n";
+        case LevelSolver::Verdict::TooManyPins:
+        case LevelSolver::Verdict::GaveUp:
+            out_ << name << ": not solved: " << game::LevelCheck::WhyUnsolved(*model, solution)
+                 << "\n";
             return LevelsTool::LevelProblems;
         case LevelSolver::Verdict::Unsolvable:
             out_ << name
@@ -168,7 +160,8 @@ private:
         std::vector<game::LevelCheck::Problem> problems = game::LevelCheck::FindProblems(*model);
         // A level the solver cannot handle as authored would only fail the same way per seed.
         bool solvable = std::none_of(problems.begin(), problems.end(), [](const auto& problem) {
-            return problem.issue == game::LevelCheck::Issue::TooLargeToSolve;
+            return problem.issue == game::LevelCheck::Issue::TooLargeToSolve ||
+                   problem.issue == game::LevelCheck::Issue::SolverGaveUp;
         });
         if (seeds > 0 && solvable)
             if (auto rescored = game::LevelCheck::FindRebalanceProblem(*model, seeds))
@@ -190,6 +183,14 @@ private:
             out_ << "  forgiving: " << forgiveness.winningFirstMoves << " of "
                  << forgiveness.firstMoves << " first moves can still win; "
                  << forgiveness.winningOrders << " of " << forgiveness.allOrders << " orders win\n";
+        else {
+            // Counting every winning order explores every reachable state, so it gives up on
+            // levels the search for one winning order still solves.
+            std::string why = game::LevelCheck::WhyUndecided(
+                forgiveness.verdict, model->Pins.size(), forgiveness.states);
+            out_ << "  forgiving: not measured: "
+                 << (why.empty() ? "no winning order counted" : why) << "\n";
+        }
         if (seeds > 0)
             out_ << "  rescored: wins with every seed from 0 to " << seeds - 1 << "\n";
         return true;

@@ -3,12 +3,13 @@
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/file/FileLimits.h"
+#include "engine/file/WholeFile.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
-#include <fstream>
 #include <vector>
 
 namespace engine {
@@ -16,8 +17,6 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kExtensions[] = {".wav", ".ogg"};
-// Far above any clip the game ships; a file this big is a mistake, not a sound.
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
 
 struct PendingLoad {
     std::weak_ptr<AudioLoadRequest> request;
@@ -53,22 +52,12 @@ AudioClips::Decode(std::string name, std::span<const unsigned char> bytes, std::
 
 std::shared_ptr<AudioClip> AudioClips::ReadFile(std::string name, const std::filesystem::path& file,
                                                 bool streamed) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
     std::string error;
-    std::vector<unsigned char> bytes;
-    if (ec) {
-        error = "cannot read it";
-    } else if (size > kMaxFileBytes) {
-        error = "file is too large";
-    } else {
-        bytes.resize(static_cast<std::size_t>(size));
-        std::ifstream in(file, std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-            error = "cannot read it";
-    }
     std::shared_ptr<AudioClip> clip;
-    if (error.empty()) {
+    if (WholeFile read = WholeFile::Read(file, FileLimits::kSoundBytes); !read.Ok()) {
+        error = std::move(read.error);
+    } else {
+        std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
         if (streamed && VorbisDecoder::Recognises(bytes))
             clip = AudioStream::OpenClip(std::move(name), std::move(bytes), error);
         else

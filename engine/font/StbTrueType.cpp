@@ -2,8 +2,8 @@
 // functions are static to this file so no other copy of stb_truetype can clash with it.
 #include "engine/font/TrueTypeFont.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/file/FileLimits.h"
+#include "engine/file/WholeFile.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -20,26 +20,19 @@ TrueTypeFont::TrueTypeFont() = default;
 TrueTypeFont::~TrueTypeFont() = default;
 
 bool TrueTypeFont::Open(const std::filesystem::path& file, std::string& error) {
-    // Fonts worth baking are a few megabytes; anything far larger is not one.
-    constexpr std::uintmax_t kMaxBytes = 64u << 20;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read font " + file.string() + ": " + ec.message();
+    WholeFile read = WholeFile::Read(file, FileLimits::kFontBytes);
+    if (!read.Ok()) {
+        error = "cannot read font " + file.string() + ": " + read.error;
         return false;
     }
-    if (size < 12 || size > kMaxBytes) {
-        error =
-            "font " + file.string() + " has an unlikely size (" + std::to_string(size) + " bytes)";
+    // The table directory alone takes 12 bytes.
+    if (read.bytes.size() < 12) {
+        error = "font " + file.string() + " has an unlikely size (" +
+                std::to_string(read.bytes.size()) + " bytes)";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
     auto impl = std::make_unique<Impl>();
-    impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = "cannot read font " + file.string();
-        return false;
-    }
+    impl->bytes.assign(read.bytes.begin(), read.bytes.end());
     const int offset = stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {
         error = "not a TrueType font: " + file.string();

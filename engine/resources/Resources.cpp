@@ -2,8 +2,9 @@
 
 #include "engine/log/Log.h"
 
-#include <fstream>
-#include <sstream>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -49,32 +50,44 @@ std::optional<std::filesystem::path>
 Resources::Locate(std::string_view path, std::span<const std::string_view> extensions) {
     if (!IsSafePath(path))
         return std::nullopt;
-    std::filesystem::path base = Root() / std::filesystem::path(std::string(path));
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(base, ec))
-        return base;
+    const std::filesystem::path base = Root() / std::filesystem::path(std::string(path));
+    std::vector<std::filesystem::path> candidates{base};
     for (std::string_view ext : extensions) {
-        std::filesystem::path candidate = base;
-        candidate += std::string(ext);
-        if (std::filesystem::is_regular_file(candidate, ec))
-            return candidate;
+        candidates.push_back(base);
+        candidates.back() += std::string(ext);
     }
-    return std::nullopt;
+    // stat only: it never opens what it looks at, so a FIFO cannot block here.
+    std::optional<std::filesystem::path> other;
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(candidate, ec);
+        if (std::filesystem::is_regular_file(status))
+            return candidate;
+        if (!other && std::filesystem::exists(status))
+            other = candidate;
+    }
+    return other;
+}
+
+WholeFile Resources::ReadText(std::string_view path, std::uintmax_t maxBytes) {
+    static constexpr std::string_view kTextExtensions[] = {".json", ".txt"};
+    auto file = Locate(path, kTextExtensions);
+    if (!file) {
+        WholeFile missing;
+        missing.status = WholeFile::Status::Missing;
+        missing.error = "no such file";
+        return missing;
+    }
+    return WholeFile::Read(*file, maxBytes);
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-    static constexpr std::string_view kTextExtensions[] = {".json", ".txt"};
-    auto file = Locate(path, kTextExtensions);
-    if (!file)
-        return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot read resource file " + file->string());
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    WholeFile read = ReadText(path);
+    if (read.Ok())
+        return std::move(read.bytes);
+    if (read.status != WholeFile::Status::Missing)
+        Log::Error("Cannot read resource \"" + std::string(path) + "\": " + read.error);
+    return std::nullopt;
 }
 
 void Resources::RegisterTemplate(std::shared_ptr<Template> tmpl) {

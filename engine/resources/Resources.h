@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Template.h"
+#include "engine/file/FileLimits.h"
+#include "engine/file/WholeFile.h"
 
 #include <filesystem>
 #include <map>
@@ -24,10 +26,18 @@ public:
     // True for a relative path of plain segments: no "..", no root, no backslash, not empty.
     static bool IsSafePath(std::string_view path);
 
-    // The file for `path`, trying the path as given and then with each extension.
+    // The file for `path`, trying the path as given and then with each extension: the first
+    // regular file, else the first name anything else stands at (a folder, a FIFO), so that
+    // its reader can say what is wrong with it instead of calling it missing.
     static std::optional<std::filesystem::path>
     Locate(std::string_view path, std::span<const std::string_view> extensions);
-    // Text of content/<path>(.json|.txt); none when missing, unreadable or not a safe path.
+
+    // The bytes of content/<path>(.json|.txt) through WholeFile, so at most `maxBytes` and only
+    // from a regular file. Missing when nothing stands at the name or it is not a safe path.
+    static WholeFile ReadText(std::string_view path,
+                              std::uintmax_t maxBytes = FileLimits::kJsonBytes);
+    // Its text; none when missing, unreadable or not a safe path, with the reason in the log
+    // when something stands at the name but cannot be read.
     static std::optional<std::string> LoadText(std::string_view path);
 
     static void RegisterTemplate(std::shared_ptr<Template> tmpl);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/file/FileLimits.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,7 +13,7 @@ namespace engine {
 // re-written; CheckJsonLimits looks at the raw text with one flat pass before any parser sees
 // it.
 struct JsonLimits {
-    std::size_t maxBytes = 4u << 20;
+    std::size_t maxBytes = FileLimits::kJsonBytes;
     std::size_t maxDepth = 64;
     // Values in containers, counted by their separators and openings: a bound on the memory
     // the parsed tree takes, not an exact count.

@@ -49,7 +49,7 @@ void EditorKeys::OnFrame() {
     RedactorManager* redactor = _redactor.Get();
     if (!input || !redactor)
         return;
-    const std::string name = "\"" + redactor->_stageName + "\"";
+    const std::string name = RedactorManager::ShownStageName(redactor->_stageName);
     if (input->KeyDown(engine::Key::S)) {
         engine::Log::Info("Editor: S, saving " + name);
         StandHeroAtStart();

@@ -3,24 +3,26 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/file/WholeFile.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/store/DurableFile.h"
 #include "engine/tween/TweenManager.h"
 #include "game/bridge/BridgeConnector.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroController.h"
 #include "game/level/BalanceSystem.h"
+#include "game/level/LevelJson.h"
 #include "game/level/LevelLoadError.h"
 #include "game/level/PinPoint.h"
 #include "game/level/SaveHelper.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -38,42 +40,27 @@ std::string Quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
 // Writes a temporary file beside `file` and renames it over, so `file` is always either the
-// old level or the whole new one. Returns the reason on failure.
+// old level or the whole new one. A temporary file left by an earlier try (or anything put at
+// its name, a link among them) is removed first, never written through. Returns the reason,
+// with the system's own, on failure.
 std::optional<std::string> WriteWhole(const fs::path& file, const std::string& text) {
     fs::path temp = file;
     temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "cannot create " + temp.string();
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return "cannot write " + temp.string();
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return "cannot replace " + file.string() + ": " + ec.message();
+    std::string error;
+    if (!engine::DurableFile::Remove(temp, error) || !engine::DurableFile::Write(temp, text, error))
+        return temp.string() + ": " + error;
+    if (!engine::DurableFile::Rename(temp, file, error)) {
+        std::string ignored;
+        engine::DurableFile::Remove(temp, ignored);
+        return file.string() + ": " + error;
     }
     return std::nullopt;
-}
-
-std::optional<std::string> ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
 }
 
 } // namespace
@@ -83,26 +70,47 @@ bool RedactorManager::IfEditing() const {
     return runtime && runtime->ActiveSceneName() == EditorSceneName;
 }
 
+std::string RedactorManager::StageNameProblem(std::string_view name) {
+    if (name.empty())
+        return "a stage name cannot be empty";
+    for (char c : name)
+        if (!IsNameCharacter(c))
+            return "a stage name may hold only letters, digits, _ and -";
+    if (name.size() > MaxStageNameLength)
+        return "a stage name may have at most " + std::to_string(MaxStageNameLength) +
+               " characters (this one has " + std::to_string(name.size()) + ")";
+    return {};
+}
+
 bool RedactorManager::IfPlainStageName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    if (name.find_first_of("/\\") != std::string_view::npos)
-        return false;
-    // A NUL would cut the name short on its way to the file system.
-    if (name.find('\0') != std::string_view::npos)
-        return false;
-    return !fs::path(std::string(name)).has_root_path();
+    return StageNameProblem(name).empty();
+}
+
+std::string RedactorManager::ShownStageName(std::string_view name) {
+    constexpr std::size_t kShown = MaxStageNameLength + 16;
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < name.size() && i < kShown; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            shown += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+            shown += escaped;
+        }
+    }
+    shown += name.size() > kShown ? "\"..." : "\"";
+    return shown;
 }
 
 bool RedactorManager::CheckCommand(const char* what) const {
     if (!IfEditing())
         return false;
-    if (IfPlainStageName(_stageName))
+    const std::string problem = StageNameProblem(_stageName);
+    if (problem.empty())
         return true;
-    engine::Log::Error("RedactorManager: the stage name " + Quoted(_stageName) +
-                       " is not a plain file name (not empty, \".\" or \"..\", no folders): "
-                       "nothing " +
-                       what);
+    engine::Log::Error("RedactorManager: nothing " + std::string(what) + ": the stage name " +
+                       ShownStageName(_stageName) + " is refused: " + problem);
     return false;
 }
 
@@ -210,18 +218,19 @@ bool RedactorManager::LoadStage() {
     LevelModel model;
     std::string from;
     try {
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) {
-            std::optional<std::string> text = ReadWhole(file);
-            if (!text) {
-                engine::Log::Error("RedactorManager: cannot read " + file.string());
-                return false;
-            }
-            model = SaveHelper::ParseLevel(*text, _stageName);
+        // Through the bounded reader: a FIFO at the name cannot block the editor, and a file
+        // too large for a level is refused by its size.
+        engine::WholeFile read = engine::WholeFile::Read(file, LevelJson::kMaxBytes);
+        if (read.Ok()) {
+            model = SaveHelper::ParseLevel(read.bytes, _stageName);
             from = file.string();
-        } else {
+        } else if (read.status == engine::WholeFile::Status::Missing) {
             model = SaveHelper::LoadObject<LevelModel>(_stageName);
             from = "the shipped level " + Quoted(_stageName);
+        } else {
+            engine::Log::Error("RedactorManager: " + Quoted(_stageName) +
+                               " not loaded: cannot read " + file.string() + ": " + read.error);
+            return false;
         }
     } catch (const std::exception& e) {
         engine::Log::Error("RedactorManager: " + Quoted(_stageName) + " not loaded: " + e.what());

@@ -6,6 +6,7 @@
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelModel.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,15 @@ public:
     // Stands the hero at `at` on the trace plane, alive, its walk stopped.
     static void PlaceHero(engine::Vec3 at);
 
-    // A name the commands accept: a plain file name, not empty, ".", "..", absolute, or with a
-    // folder separator in it.
+    static constexpr std::size_t MaxStageNameLength = 64;
+    // Why the commands refuse `name`, empty for a name they accept: one to 64 letters, digits,
+    // '_' and '-', so it is a file name on every system, with nothing to climb out of the save
+    // folder or break a log line. "a stage name may hold only letters, digits, _ and -".
+    static std::string StageNameProblem(std::string_view name);
     static bool IfPlainStageName(std::string_view name);
+    // `name` quoted for a message, every byte that is not printable ASCII written as \xNN, and
+    // cut short past a little over the longest name.
+    static std::string ShownStageName(std::string_view name);
     bool IfEditing() const;
 
 private:

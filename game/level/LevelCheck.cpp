@@ -147,11 +147,13 @@ std::string WhyUnwinnable(const LevelModel& model, const LevelSolver::Solution& 
 
 void CheckSolvable(const LevelModel& model, std::vector<Problem>& out) {
     LevelSolver::Solution solution = LevelSolver::Solve(model);
-    if (solution.verdict == LevelSolver::Verdict::TooLarge) {
-        out.push_back({Issue::TooLargeToSolve, -1,
-                       "The level has too many pins (" + std::to_string(model.Pins.size()) +
-                           ") for the solver to check that it can be won. Remove pins until "
-                           "the check runs."});
+    if (std::string why = LevelCheck::WhyUnsolved(model, solution); !why.empty()) {
+        const bool gaveUp = solution.verdict == LevelSolver::Verdict::GaveUp;
+        out.push_back({gaveUp ? Issue::SolverGaveUp : Issue::TooLargeToSolve, -1,
+                       "The solver cannot tell whether the level can be won: " + why +
+                           (gaveUp ? ". Fewer pins, or more pins of one kind and score, make "
+                                     "the search shorter."
+                                   : ". Remove pins until the check runs.")});
         return;
     }
     if (solution.verdict != LevelSolver::Verdict::Unsolvable)
@@ -170,8 +172,8 @@ void CheckSolvable(const LevelModel& model, std::vector<Problem>& out) {
 // The same level with the entry pin first and the rest in the order the rescoring scores them:
 // neutral, enemy-add, x3, x2, enemy, each kind by rising score. The solver tries pins in list
 // order, so on a rescored level it wins along the first path it takes; the order changes only
-// how long the search runs, never its verdict.
-LevelModel InRescoringOrder(const LevelModel& model) {
+// how long the search runs, never its verdict. `fileIndex` maps each pin back to its own index.
+LevelModel InRescoringOrder(const LevelModel& model, std::vector<int>& fileIndex) {
     auto rank = [](PinType type) {
         switch (type) {
         case PinType::Neutral:
@@ -187,13 +189,19 @@ LevelModel InRescoringOrder(const LevelModel& model) {
         }
         return 5;
     };
+    fileIndex.resize(model.Pins.size());
+    for (std::size_t i = 0; i < fileIndex.size(); ++i)
+        fileIndex[i] = static_cast<int>(i);
+    auto entry = fileIndex.begin() + model.FirstPinIndex;
+    std::rotate(fileIndex.begin(), entry, entry + 1);
+    std::stable_sort(fileIndex.begin() + 1, fileIndex.end(), [&](int a, int b) {
+        const auto& pa = model.Pins[static_cast<std::size_t>(a)];
+        const auto& pb = model.Pins[static_cast<std::size_t>(b)];
+        return rank(pa.Type) != rank(pb.Type) ? rank(pa.Type) < rank(pb.Type) : pa.Score < pb.Score;
+    });
     LevelModel ordered = model;
-    auto entry = ordered.Pins.begin() + model.FirstPinIndex;
-    std::rotate(ordered.Pins.begin(), entry, entry + 1);
-    std::stable_sort(
-        ordered.Pins.begin() + 1, ordered.Pins.end(), [&](const auto& a, const auto& b) {
-            return rank(a.Type) != rank(b.Type) ? rank(a.Type) < rank(b.Type) : a.Score < b.Score;
-        });
+    for (std::size_t i = 0; i < fileIndex.size(); ++i)
+        ordered.Pins[i] = model.Pins[static_cast<std::size_t>(fileIndex[i])];
     ordered.FirstPinIndex = 0;
     return ordered;
 }
@@ -252,17 +260,19 @@ std::optional<Problem> LevelCheck::FindRebalanceProblem(const LevelModel& model,
         LevelModel rescored = model;
         BalanceSystem().RebalanceModel(rescored, BalanceSystem::GameStartScoreMin,
                                        BalanceSystem::GameStartScoreMax, seed);
-        if (LevelSolver::Solve(InRescoringOrder(rescored)).verdict ==
-            LevelSolver::Verdict::Solvable)
+        std::vector<int> fileIndex;
+        LevelSolver::Solution solution = LevelSolver::Solve(InRescoringOrder(rescored, fileIndex));
+        if (solution.verdict == LevelSolver::Verdict::Solvable)
             continue;
-        // Solved again in file order, so the report names the pins by their own indices.
-        LevelSolver::Solution solution = LevelSolver::Solve(rescored);
+        // The report names the pins by their own indices.
+        for (LevelSolver::Step& step : solution.steps)
+            step.pin = fileIndex[static_cast<std::size_t>(step.pin)];
         const std::string head = "Rescored from seed " + std::to_string(seed) + " (of 0 to " +
                                  last + ") as the game rescores levels from level number 11 on, ";
         std::string why;
-        if (solution.verdict == LevelSolver::Verdict::TooLarge)
-            why = "the solver cannot tell whether the level can be won: it has too many pins (" +
-                  std::to_string(model.Pins.size()) + ") or too many orders. Remove pins.";
+        if (std::string undecided = WhyUnsolved(rescored, solution); !undecided.empty())
+            why = "the solver cannot tell whether the level can be won: " + undecided +
+                  ". Remove pins.";
         else if (solution.steps.empty())
             why = "the level cannot be won: the hero loses the entry pin, " +
                   Described(rescored, rescored.FirstPinIndex) +
@@ -274,6 +284,30 @@ std::optional<Problem> LevelCheck::FindRebalanceProblem(const LevelModel& model,
         return Problem{Issue::RebalancedNotSolvable, -1, head + why};
     }
     return std::nullopt;
+}
+
+std::string LevelCheck::WhyUndecided(LevelSolver::Verdict verdict, std::size_t pins,
+                                     std::size_t states) {
+    switch (verdict) {
+    case LevelSolver::Verdict::TooManyPins:
+        return "the level has " + std::to_string(pins) + " pins, and the solver takes at most " +
+               std::to_string(LevelSolver::MaxPins);
+    case LevelSolver::Verdict::GaveUp:
+        return "the search gave up after " + std::to_string(states) + " states";
+    case LevelSolver::Verdict::Solvable:
+    case LevelSolver::Verdict::Unsolvable:
+    case LevelSolver::Verdict::NotPlayable:
+        break;
+    }
+    return {};
+}
+
+std::string LevelCheck::WhyUnsolved(const LevelModel& model,
+                                    const LevelSolver::Solution& solution) {
+    std::string why = WhyUndecided(solution.verdict, model.Pins.size(), solution.states);
+    if (solution.verdict == LevelSolver::Verdict::GaveUp)
+        why += "; the level may still be winnable";
+    return why;
 }
 
 } // namespace game

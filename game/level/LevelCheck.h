@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/level/LevelModel.h"
+#include "game/level/LevelSolver.h"
 
 #include <optional>
 #include <string>
@@ -34,7 +35,8 @@ public:
         OffGround,
         OutOfView,
         NotSolvable,
-        TooLargeToSolve,
+        TooLargeToSolve, // more pins than the solver takes
+        SolverGaveUp,    // the search for a winning order ran out of states
         RebalancedNotSolvable,
     };
 
@@ -52,6 +54,15 @@ public:
     // a problem naming that seed. None when every seed wins, and none for a level without a
     // valid entry pin, which FindProblems already reports.
     static std::optional<Problem> FindRebalanceProblem(const LevelModel& model, int seeds);
+
+    // Why a search of LevelSolver reached no verdict, as a clause: "the level has 40 pins, and
+    // the solver takes at most 32", "the search gave up after 2000000 states". Empty for a
+    // verdict it reached.
+    static std::string WhyUndecided(LevelSolver::Verdict verdict, std::size_t pins,
+                                    std::size_t states);
+    // The same for a search for a winning order, which may have missed one: "...; the level
+    // may still be winnable" when the search gave up.
+    static std::string WhyUnsolved(const LevelModel& model, const LevelSolver::Solution& solution);
 };
 
 } // namespace game

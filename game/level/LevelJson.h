@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/file/FileLimits.h"
 #include "game/level/LevelModel.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ public:
     LevelJson() = delete;
 
     // Also refused: a text nested deeper than 64 levels or with over 100000 values.
-    static constexpr std::size_t kMaxBytes = 4u << 20;
+    static constexpr std::size_t kMaxBytes = engine::FileLimits::kJsonBytes;
     static constexpr std::size_t kMaxPins = 1000;
 
     // The record the text describes. Keys match fields exactly or, failing that, ignoring

@@ -58,7 +58,7 @@ std::optional<LevelSolver::Verdict> Unplayable(const LevelModel& model) {
     if (!HasEntryPin(model))
         return LevelSolver::Verdict::NotPlayable;
     if (model.Pins.size() > LevelSolver::MaxPins)
-        return LevelSolver::Verdict::TooLarge;
+        return LevelSolver::Verdict::TooManyPins;
     return std::nullopt;
 }
 
@@ -102,9 +102,9 @@ bool Available(const std::vector<std::uint32_t>& twins, std::uint32_t taken, std
 // Depth-first search for a winning order. States known to lose are remembered.
 class WinSearch {
 public:
-    WinSearch(const Pins& pins, std::size_t entry)
-        : pins_(pins), all_(AllTaken(pins.size())), neutralFirst_(CannotOverflow(pins)),
-          twins_(TwinMasks(pins, entry)) {}
+    WinSearch(const Pins& pins, std::size_t entry, std::size_t budget)
+        : pins_(pins), budget_(budget), all_(AllTaken(pins.size())),
+          neutralFirst_(CannotOverflow(pins)), twins_(TwinMasks(pins, entry)) {}
 
     bool Run(std::uint32_t taken, int hero) {
         if (path_.size() > longest_.size())
@@ -114,7 +114,7 @@ public:
         std::uint64_t key = Key(taken, hero);
         if (dead_.count(key) != 0)
             return false;
-        if (dead_.size() >= LevelSolver::StateBudget) {
+        if (dead_.size() >= budget_) {
             overBudget_ = true;
             return false;
         }
@@ -133,6 +133,7 @@ public:
     }
 
     bool OverBudget() const { return overBudget_; }
+    std::size_t States() const { return dead_.size(); }
     const std::vector<LevelSolver::Step>& Path() const { return path_; }
     const std::vector<LevelSolver::Step>& Longest() const { return longest_; }
 
@@ -157,6 +158,7 @@ private:
     }
 
     const Pins& pins_;
+    std::size_t budget_;
     std::uint32_t all_;
     bool neutralFirst_;
     std::vector<std::uint32_t> twins_;
@@ -169,8 +171,8 @@ private:
 // Number of winning orders of the pins not yet taken, from each state, twins in file order.
 class OrderCount {
 public:
-    OrderCount(const Pins& pins, const std::vector<std::uint32_t>& twins)
-        : pins_(pins), all_(AllTaken(pins.size())), twins_(twins) {}
+    OrderCount(const Pins& pins, const std::vector<std::uint32_t>& twins, std::size_t budget)
+        : pins_(pins), budget_(budget), all_(AllTaken(pins.size())), twins_(twins) {}
 
     std::uint64_t Count(std::uint32_t taken, int hero) {
         if (taken == all_)
@@ -178,7 +180,7 @@ public:
         std::uint64_t key = Key(taken, hero);
         if (auto it = memo_.find(key); it != memo_.end())
             return it->second;
-        if (memo_.size() >= LevelSolver::StateBudget) {
+        if (memo_.size() >= budget_) {
             overBudget_ = true;
             return 0;
         }
@@ -195,9 +197,11 @@ public:
     }
 
     bool OverBudget() const { return overBudget_; }
+    std::size_t States() const { return memo_.size(); }
 
 private:
     const Pins& pins_;
+    std::size_t budget_;
     std::uint32_t all_;
     const std::vector<std::uint32_t>& twins_;
     bool overBudget_ = false;
@@ -227,7 +231,7 @@ std::optional<int> LevelSolver::Attack(PinType type, int points, int hero) {
     return std::nullopt;
 }
 
-LevelSolver::Solution LevelSolver::Solve(const LevelModel& model) {
+LevelSolver::Solution LevelSolver::Solve(const LevelModel& model, std::size_t budget) {
     if (auto verdict = Unplayable(model))
         return {*verdict, {}};
     auto entry = static_cast<std::size_t>(model.FirstPinIndex);
@@ -236,16 +240,16 @@ LevelSolver::Solution LevelSolver::Solve(const LevelModel& model) {
     if (!start)
         return {Verdict::Unsolvable, {}};
 
-    WinSearch search(model.Pins, entry);
+    WinSearch search(model.Pins, entry, budget);
     search.Start(entry, *start);
     if (search.Run(Bit(entry), *start))
-        return {Verdict::Solvable, search.Path()};
+        return {Verdict::Solvable, search.Path(), search.States()};
     if (search.OverBudget())
-        return {Verdict::TooLarge, {}};
-    return {Verdict::Unsolvable, search.Longest()};
+        return {Verdict::GaveUp, {}, search.States()};
+    return {Verdict::Unsolvable, search.Longest(), search.States()};
 }
 
-LevelSolver::Forgiveness LevelSolver::Measure(const LevelModel& model) {
+LevelSolver::Forgiveness LevelSolver::Measure(const LevelModel& model, std::size_t budget) {
     Forgiveness result;
     if (auto verdict = Unplayable(model)) {
         result.verdict = *verdict;
@@ -275,7 +279,7 @@ LevelSolver::Forgiveness LevelSolver::Measure(const LevelModel& model) {
     for (std::size_t size : twinsLed)
         permutations = SaturatingMultiply(permutations, SaturatingFactorial(size));
 
-    OrderCount counter(pins, twins);
+    OrderCount counter(pins, twins, budget);
     std::uint32_t taken = Bit(entry);
     std::uint64_t canonical = pins.size() == 1 ? 1 : 0;
     for (std::size_t i = 0; i < pins.size(); ++i) {
@@ -286,12 +290,13 @@ LevelSolver::Forgiveness LevelSolver::Measure(const LevelModel& model) {
             continue;
         std::uint64_t wins = counter.Count(taken | Bit(i), *next);
         if (counter.OverBudget())
-            return {Verdict::TooLarge, result.firstMoves, 0, 0, result.allOrders};
+            return {Verdict::GaveUp, result.firstMoves, 0, 0, result.allOrders, counter.States()};
         if (wins > 0)
             result.winningFirstMoves += static_cast<int>(twinsLed[i]);
         canonical = SaturatingAdd(canonical, wins);
     }
     result.winningOrders = SaturatingMultiply(canonical, permutations);
+    result.states = counter.States();
     result.verdict = result.winningOrders > 0 ? Verdict::Solvable : Verdict::Unsolvable;
     return result;
 }

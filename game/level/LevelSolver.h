@@ -13,7 +13,7 @@ namespace game {
 // Plays a level record on paper: the hero starts with 0 points, takes the entry pin, then
 // attacks the remaining pins one at a time in any order; the level is won once every pin is
 // taken. Searches over (taken pins, hero score) with memoisation, which is quick for levels of
-// up to about twenty pins.
+// up to about twenty pins; past StateBudget states it gives up and says so.
 class LevelSolver {
 public:
     LevelSolver() = delete;
@@ -21,14 +21,15 @@ public:
     // Pins are tracked as bits of one 32-bit set.
     static constexpr std::size_t MaxPins = 32;
     // Distinct (taken pins, hero score) states one search may remember before giving up, so a
-    // huge level cannot stall a tool.
+    // huge level cannot stall a tool; the searches take a smaller one for tests.
     static constexpr std::size_t StateBudget = 2'000'000;
 
     enum class Verdict {
         Solvable,
         Unsolvable,
-        TooLarge,   // more than MaxPins pins, or the search ran past StateBudget
-        NotPlayable // no pins, or FirstPinIndex outside the pins
+        TooManyPins, // more than MaxPins pins
+        GaveUp,      // the search ran past its state budget before it could tell
+        NotPlayable  // no pins, or FirstPinIndex outside the pins
     };
 
     struct Step {
@@ -42,6 +43,9 @@ public:
         // Solvable: a winning order, entry pin first. Unsolvable: the longest run of won attacks
         // the search found; from its last score every pin left is lost. Otherwise empty.
         std::vector<Step> steps;
+        // Distinct states the search remembered; when it gave up, the budget or a few more
+        // (the states under way when it ran out are kept).
+        std::size_t states = 0;
 
         // The pins of `steps`, in order.
         std::vector<int> Order() const {
@@ -62,6 +66,7 @@ public:
         // Both stop at UINT64_MAX rather than wrap.
         std::uint64_t winningOrders = 0;
         std::uint64_t allOrders = 0;
+        std::size_t states = 0; // as in Solution
     };
 
     // The hero's score after attacking a pin of `type` holding `points` with `hero` points;
@@ -71,10 +76,10 @@ public:
 
     // A winning order, trying pins in file order (neutral pins as early as possible when no
     // order can leave the 32-bit range), or the verdict why there is none.
-    static Solution Solve(const LevelModel& model);
+    static Solution Solve(const LevelModel& model, std::size_t budget = StateBudget);
 
     // Counts the winning orders and the winning first moves; explores every reachable state.
-    static Forgiveness Measure(const LevelModel& model);
+    static Forgiveness Measure(const LevelModel& model, std::size_t budget = StateBudget);
 
     // Plays `order` (indices into Pins, entry pin first) and returns the steps, or none when
     // the order is not a permutation of the pins starting with the entry pin or loses an attack.

@@ -5,10 +5,6 @@
 #include "game/level/LevelJson.h"
 #include "game/level/LevelLoadError.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <system_error>
-
 namespace game {
 
 template <> LevelModel SaveHelper::LoadObject<LevelModel>(std::string_view name) {
@@ -17,23 +13,19 @@ template <> LevelModel SaveHelper::LoadObject<LevelModel>(std::string_view name)
     // Refused before the lookup so that a bad name is not reported as a missing file.
     if (!engine::Resources::IsSafePath(path))
         throw LevelLoadError(label + "not a usable level name (\"" + path + "\")");
-    // A file far too large for a level is refused by its size, before it is read into memory.
-    static constexpr std::string_view kExtensions[] = {".json", ".txt"};
-    if (auto file = engine::Resources::Locate(path, kExtensions)) {
-        std::error_code ec;
-        const std::uintmax_t bytes = std::filesystem::file_size(*file, ec);
-        if (!ec && bytes > LevelJson::kMaxBytes)
-            throw LevelLoadError(label + "the file is over " +
-                                 std::to_string(LevelJson::kMaxBytes) + " bytes (" +
-                                 std::to_string(bytes) + ")");
-    }
-    std::optional<std::string> text = engine::Resources::LoadText(path);
-    if (!text)
+    // Read through the bounded reader: a file over the limit is refused by its size before a
+    // byte is read, and a FIFO or a folder at the name by what it is, without blocking.
+    engine::WholeFile read = engine::Resources::ReadText(path, LevelJson::kMaxBytes);
+    if (read.status == engine::WholeFile::Status::Missing)
         throw LevelLoadError(label + "no level file \"" + path + "\"");
+    if (!read.Ok())
+        throw LevelLoadError(label + "the level file \"" + path +
+                             "\" cannot be read: " + read.error);
+    const std::string& text = read.bytes;
     // An empty file is a level with nothing in it yet, not a load worth reporting.
-    if (text->empty())
+    if (text.empty())
         return LevelModel{};
-    LevelModel model = LevelJson::Parse(*text, name);
+    LevelModel model = LevelJson::Parse(text, name);
     engine::Log::Info("File loaded: " + std::string(name));
     return model;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine::testing {
 namespace {
@@ -59,6 +61,29 @@ TEST_F(AudioClipsTest, MissingUnsafeAndBrokenFilesGiveNone) {
                {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E', 'f'});
     EXPECT_EQ(AudioClips::Load("Sounds/Broken"), nullptr);
     EXPECT_EQ(log.CountWith(LogType::Warning, {"Broken.wav"}), 1);
+}
+
+TEST_F(AudioClipsTest, FilesThatCannotBeSoundsAreRefusedUnreadWithTheReason) {
+    const std::filesystem::path folder = content / "Sounds";
+    std::filesystem::create_directories(folder / "Folder.wav");
+    ASSERT_EQ(::mkfifo((folder / "Fifo.ogg").c_str(), 0644), 0);
+    WriteBytes(folder / "Sparse.wav", MonoWav(0.1f));
+    ASSERT_EQ(::truncate((folder / "Sparse.wav").c_str(), 8LL << 30), 0);
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Sounds/Folder", "Folder.wav: not a regular file (a folder)"},
+        {"Sounds/Fifo", "Fifo.ogg: not a regular file (a FIFO)"},
+        {"Sounds/Sparse", "Sparse.wav: too large (8589934592 bytes, at most 67108864)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        log.Clear();
+        EXPECT_EQ(AudioClips::Load(c.path), nullptr);
+        EXPECT_EQ(log.CountWith(LogType::Warning, {"Cannot load audio file", c.reason}), 1);
+    }
 }
 
 // Requests complete at the audio step of a later frame than the one they were made in.

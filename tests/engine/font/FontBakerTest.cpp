@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -37,6 +38,7 @@ TEST(FontBakerTest, ReproducesTheKeptAtlasByteForByte) {
 TEST(FontBakerTest, UnreadableFontsAndBadSettingsAreReported) {
     testing::TempFolder folder;
     testing::WriteText(folder / "junk.ttf", std::string(4096, 'x'));
+    ASSERT_EQ(::mkfifo((folder / "fifo.ttf").c_str(), 0644), 0);
     const struct {
         const char* name;
         void (*change)(FontBakeSettings&, const std::filesystem::path& folder);
@@ -44,6 +46,8 @@ TEST(FontBakerTest, UnreadableFontsAndBadSettingsAreReported) {
     } cases[] = {
         {"missing", [](FontBakeSettings& s, const auto& f) { s.regular = f / "none.ttf"; },
          "cannot read font"},
+        {"fifo", [](FontBakeSettings& s, const auto& f) { s.regular = f / "fifo.ttf"; },
+         "fifo.ttf: not a regular file (a FIFO)"},
         {"junk", [](FontBakeSettings& s, const auto& f) { s.bold = f / "junk.ttf"; },
          "not a TrueType font"},
         {"em", [](FontBakeSettings& s, const auto&) { s.emPixels = 0; }, "out of range"},

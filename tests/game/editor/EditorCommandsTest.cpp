@@ -19,10 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -91,31 +95,58 @@ protected:
     RedactorManager* redactor = nullptr;
 };
 
-TEST(EditorStageNameTest, OnlyPlainFileNamesAreStageNames) {
-    struct Case {
-        std::string name;
-        bool plain;
-    };
-    const std::vector<Case> cases{
-        {"Custom", true},
-        {"Stage_12", true},
-        {"my level", true},
-        {"a.b", true},
-        {"", false},
-        {".", false},
-        {"..", false},
-        {"a/b", false},
-        {"/abs", false},
-        {"a\\b", false},
-        {"../Stage1", false},
-        {"Stages/", false},
-        {std::string("a\0b", 3), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RedactorManager::IfPlainStageName(c.name), c.plain) << '"' << c.name << '"';
+// Names a designer types, and names that could climb out of the save folder, break a log line
+// or fail on some file system.
+constexpr const char* kOnlyPlain = "a stage name may hold only letters, digits, _ and -";
+struct NameCase {
+    std::string name;
+    std::string problem; // empty for a name the commands take
+};
+const std::vector<NameCase> kNameCases{
+    {"Custom", ""},
+    {"Stage_12", ""},
+    {"Tutorial2", ""},
+    {"my-level-2", ""},
+    {std::string(64, 'a'), ""},
+    {"", "a stage name cannot be empty"},
+    {std::string(65, 'a'), "a stage name may have at most 64 characters (this one has 65)"},
+    {".", kOnlyPlain},
+    {"..", kOnlyPlain},
+    {"../Other", kOnlyPlain},
+    {"a/b", kOnlyPlain},
+    {"/abs", kOnlyPlain},
+    {"a\\b", kOnlyPlain},
+    {"my level", kOnlyPlain},
+    {"a.b", kOnlyPlain},
+    {"line\nbreak", kOnlyPlain},
+    {"tab\there", kOnlyPlain},
+    {"bell\a", kOnlyPlain},
+    {std::string("a\0b", 3), kOnlyPlain},
+    {"caf\xC3\xA9", kOnlyPlain},     // a letter, but not one every file system spells alike
+    {"bad\xFF\xFEutf8", kOnlyPlain}, // not UTF-8 at all
+};
+
+TEST(EditorStageNameTest, OnlyShortNamesOfLettersDigitsAndDashesAreStageNames) {
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(RedactorManager::ShownStageName(c.name));
+        EXPECT_EQ(RedactorManager::StageNameProblem(c.name), c.problem);
+        EXPECT_EQ(RedactorManager::IfPlainStageName(c.name), c.problem.empty());
+    }
+    // Every shipped level can be opened by its name.
+    for (const auto& entry : fs::directory_iterator(fs::path(PB_SOURCE_CONTENT_DIR) / "Stages"))
+        EXPECT_TRUE(RedactorManager::IfPlainStageName(entry.path().stem().string()))
+            << entry.path();
 }
 
-TEST_F(EditorCommandsTest, RefusesNamesThatAreNotPlainFileNamesAndTouchesNoFile) {
+TEST(EditorStageNameTest, NamesAreShownWithNothingThatCouldBreakALogLine) {
+    EXPECT_EQ(RedactorManager::ShownStageName("Custom"), "\"Custom\"");
+    EXPECT_EQ(RedactorManager::ShownStageName("a\nb\"c\xFF"), "\"a\\x0Ab\\x22c\\xFF\"");
+    const std::string shown = RedactorManager::ShownStageName(std::string(10000, 'x'));
+    EXPECT_LT(shown.size(), 100u);
+    EXPECT_TRUE(shown.ends_with("\"...")) << shown;
+}
+
+TEST_F(EditorCommandsTest, RefusesNamesThatAreNotPlainFileNamesWithTheReasonAndTouchesNoFile) {
     // A level one folder up from the save folder, where "../Other" would reach.
     fs::create_directories(work.path() / "Assets" / "Resources" / "Stages");
     WriteText(work.path() / "Assets" / "Resources" / "Other.json",
@@ -123,13 +154,20 @@ TEST_F(EditorCommandsTest, RefusesNamesThatAreNotPlainFileNamesAndTouchesNoFile)
     const auto files = work.Files();
     const LevelModel before = redactor->CreateLevelModel();
 
-    for (const std::string name : {"", "..", ".", "a/b", "/abs", "a\\b", "../Other"}) {
-        SCOPED_TRACE('"' + name + '"');
+    for (const NameCase& c : kNameCases) {
+        if (c.problem.empty())
+            continue;
+        const std::string shown = RedactorManager::ShownStageName(c.name);
+        SCOPED_TRACE(shown);
         world.log().Clear();
-        redactor->_stageName = name;
+        redactor->_stageName = c.name;
         EXPECT_FALSE(redactor->SaveStage());
         EXPECT_FALSE(redactor->LoadStage());
-        EXPECT_EQ(world.log().CountWith(engine::LogType::Error, {"not a plain file name"}), 2);
+        EXPECT_EQ(world.log().CountWith(
+                      engine::LogType::Error,
+                      {"nothing saved: the stage name " + shown + " is refused: " + c.problem}),
+                  1);
+        EXPECT_EQ(world.log().CountWith(engine::LogType::Error, {"nothing loaded", c.problem}), 1);
     }
     EXPECT_EQ(work.Files(), files);
     EXPECT_FALSE(fs::exists("/abs.json"));
@@ -244,6 +282,66 @@ TEST_F(EditorCommandsTest, AFailedSaveReportsAndKeepsTheFileThatWasThere) {
     EXPECT_FALSE(redactor->SaveStage());
     EXPECT_EQ(world.log().CountWith(engine::LogType::Error, {"\"Custom\" not saved"}), 2);
     EXPECT_EQ(ReadText(work.path() / "Assets"), "not a folder");
+}
+
+TEST_F(EditorCommandsTest, FilesAtTheLevelsNamesAreNeverWrittenThroughOrWaitedOn) {
+    const fs::path file = work.StageFile("Custom");
+    fs::path temp = file;
+    temp += ".tmp";
+    fs::create_directories(file.parent_path());
+
+    // A link at the temporary name: removed, and the file it points to is left alone.
+    WriteText(work.path() / "victim.txt", "keep");
+    fs::create_symlink(work.path() / "victim.txt", temp);
+    ASSERT_TRUE(redactor->SaveStage());
+    EXPECT_EQ(ReadText(work.path() / "victim.txt"), "keep");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_FALSE(fs::is_symlink(file));
+    const std::string saved = ReadText(file);
+    EXPECT_EQ(SaveHelper::ParseLevel(saved, "Custom").Pins.size(),
+              redactor->CreateLevelModel().Pins.size());
+
+    // What cannot be cleared away is reported with the system's reason, the level kept.
+    fs::create_directories(temp / "inside");
+    world.log().Clear();
+    EXPECT_FALSE(redactor->SaveStage());
+    EXPECT_EQ(world.log().CountWith(
+                  engine::LogType::Error,
+                  {"\"Custom\" not saved: ", "Stages/Custom.json.tmp: ", std::strerror(EISDIR)}),
+              1);
+    EXPECT_EQ(ReadText(file), saved);
+    fs::remove_all(temp);
+
+    // At the level's own name: read without blocking, refused by what it is or its size.
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         "not a regular file (a FIFO)"},
+        {"folder", [](const fs::path& f) { fs::create_directories(f); },
+         "not a regular file (a folder)"},
+        {"sparse 8 GB",
+         [](const fs::path& f) {
+             WriteText(f, "");
+             ASSERT_EQ(::truncate(f.c_str(), 8LL << 30), 0);
+         },
+         "too large (8589934592 bytes, at most 4194304)"},
+    };
+    const LevelModel before = redactor->CreateLevelModel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        c.make(file);
+        world.log().Clear();
+        EXPECT_FALSE(redactor->LoadStage());
+        EXPECT_EQ(world.log().CountWith(engine::LogType::Error,
+                                        {"\"Custom\" not loaded: cannot read ", c.reason}),
+                  1);
+        ExpectSameLevel(redactor->CreateLevelModel(), before);
+    }
 }
 
 TEST_F(EditorFilesTest, InTheGameSceneTheCommandsDoNothing) {

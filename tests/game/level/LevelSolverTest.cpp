@@ -151,8 +151,8 @@ TEST(LevelSolverTest, RecordsThatCannotBePlayedOrAreTooLarge) {
     }
 
     std::vector<PinDef> many(LevelSolver::MaxPins + 1, {N, 1});
-    EXPECT_EQ(LevelSolver::Solve(Level(many)).verdict, Verdict::TooLarge);
-    EXPECT_EQ(LevelSolver::Measure(Level(many)).verdict, Verdict::TooLarge);
+    EXPECT_EQ(LevelSolver::Solve(Level(many)).verdict, Verdict::TooManyPins);
+    EXPECT_EQ(LevelSolver::Measure(Level(many)).verdict, Verdict::TooManyPins);
 
     LevelSolver::Solution alone = LevelSolver::Solve(Level({{N, 3}}));
     EXPECT_EQ(alone.verdict, Verdict::Solvable);
@@ -161,6 +161,29 @@ TEST(LevelSolverTest, RecordsThatCannotBePlayedOrAreTooLarge) {
     EXPECT_EQ(aloneMeasure.winningOrders, 1u);
     EXPECT_EQ(aloneMeasure.allOrders, 1u);
     EXPECT_EQ(aloneMeasure.firstMoves, 0);
+}
+
+TEST(LevelSolverTest, GivesUpPastItsStateBudgetAndSaysSo) {
+    // Every set of the enemy-add pins can be taken (each is beaten with the entry's 100
+    // points): 2^12 states, past a budget of 1000.
+    constexpr std::size_t kBudget = 1000;
+    std::vector<PinDef> pins{{N, 100}};
+    for (int score = 1; score <= 12; ++score)
+        pins.push_back({A, score});
+    // Solved at once along the first path, but counting its orders visits every set.
+    EXPECT_EQ(LevelSolver::Solve(Level(pins), kBudget).verdict, Verdict::Solvable);
+    const LevelSolver::Forgiveness measured = LevelSolver::Measure(Level(pins), kBudget);
+    EXPECT_EQ(measured.verdict, Verdict::GaveUp);
+    EXPECT_GE(measured.states, kBudget);
+    EXPECT_EQ(LevelSolver::Measure(Level(pins)).verdict, Verdict::Solvable);
+
+    // An enemy no score reaches: the search must try every set before it could say so.
+    pins.push_back({E, 1'000'000});
+    const LevelSolver::Solution solution = LevelSolver::Solve(Level(pins), kBudget);
+    EXPECT_EQ(solution.verdict, Verdict::GaveUp);
+    EXPECT_GE(solution.states, kBudget);
+    EXPECT_TRUE(solution.steps.empty());
+    EXPECT_EQ(LevelSolver::Solve(Level(pins)).verdict, Verdict::Unsolvable);
 }
 
 TEST(LevelSolverTest, SolvesTheLargestLevelItTakes) {

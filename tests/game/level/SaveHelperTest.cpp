@@ -152,7 +152,9 @@ TEST_F(SaveHelperLoadTest, MissingOrUnusableNamesThrowAndLogNoLoad) {
         {"", {"Level \"\": ", "not a usable level name"}},
         {"../Outside", {"Level \"../Outside\": ", "not a usable level name"}},
         {"Sub\\Stage1", {"not a usable level name"}},
-        {"Huge", {"Level \"Huge\": ", "the file is over 4194304 bytes (1073741824)"}},
+        {"Huge",
+         {"Level \"Huge\": ",
+          "\"Stages/Huge\" cannot be read: too large (1073741824 bytes, at most 4194304)"}},
     };
     for (const Case& c : cases) {
         LogCapture log;
