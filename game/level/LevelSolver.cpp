@@ -245,7 +245,7 @@ LevelSolver::Solution LevelSolver::Solve(const LevelModel& model, std::size_t bu
     if (search.Run(Bit(entry), *start))
         return {Verdict::Solvable, search.Path(), search.States()};
     if (search.OverBudget())
-        return {Verdict::GaveUp, {}, search.States()};
+        return {Verdict::GaveUp, {}, budget};
     return {Verdict::Unsolvable, search.Longest(), search.States()};
 }
 
@@ -290,7 +290,7 @@ LevelSolver::Forgiveness LevelSolver::Measure(const LevelModel& model, std::size
             continue;
         std::uint64_t wins = counter.Count(taken | Bit(i), *next);
         if (counter.OverBudget())
-            return {Verdict::GaveUp, result.firstMoves, 0, 0, result.allOrders, counter.States()};
+            return {Verdict::GaveUp, result.firstMoves, 0, 0, result.allOrders, budget};
         if (wins > 0)
             result.winningFirstMoves += static_cast<int>(twinsLed[i]);
         canonical = SaturatingAdd(canonical, wins);

@@ -43,8 +43,7 @@ public:
         // Solvable: a winning order, entry pin first. Unsolvable: the longest run of won attacks
         // the search found; from its last score every pin left is lost. Otherwise empty.
         std::vector<Step> steps;
-        // Distinct states the search remembered; when it gave up, the budget or a few more
-        // (the states under way when it ran out are kept).
+        // Distinct states the search remembered; the budget when it gave up.
         std::size_t states = 0;
 
         // The pins of `steps`, in order.

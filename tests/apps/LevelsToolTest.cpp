@@ -121,15 +121,16 @@ TEST_F(LevelsToolTest, ASearchThatGivesUpSaysSoAndThatTheLevelMayBeWinnable) {
 
     const Result solve = Run({"solve", "Huge"});
     EXPECT_EQ(solve.status, LevelsTool::LevelProblems);
-    EXPECT_NE(solve.out.find("Huge: not solved: the search gave up after 2000"), std::string::npos)
-        << solve.out;
-    EXPECT_NE(solve.out.find(" states; the level may still be winnable\n"), std::string::npos)
+    EXPECT_NE(solve.out.find("Huge: not solved: the search gave up after 2000000 states; the level "
+                             "may still be winnable\n"),
+              std::string::npos)
         << solve.out;
 
     const Result check = Run({"check", "Huge", "--seeds", "3"});
     EXPECT_EQ(check.status, LevelsTool::LevelProblems);
     EXPECT_NE(check.out.find("Huge: 1 problem\n  - The solver cannot tell whether the level can "
-                             "be won: the search gave up after 2000"),
+                             "be won: the search gave up after 2000000 states; the level may still "
+                             "be winnable."),
               std::string::npos)
         << check.out;
     EXPECT_EQ(check.out.find("too many pins"), std::string::npos) << check.out;
@@ -142,8 +143,9 @@ TEST_F(LevelsToolTest, AForgivenessTheSearchCannotMeasureIsSaidInItsPlace) {
     EXPECT_EQ(check.status, LevelsTool::Ok) << check.out;
     EXPECT_NE(check.out.find("Wide: ok (23 pins)\n  wins with pins"), std::string::npos)
         << check.out;
-    EXPECT_NE(check.out.find("\n  forgiving: not measured: the search gave up after 2000"),
-              std::string::npos)
+    EXPECT_NE(
+        check.out.find("\n  forgiving: not measured: the search gave up after 2000000 states\n"),
+        std::string::npos)
         << check.out;
 }
 

@@ -174,14 +174,14 @@ TEST(LevelSolverTest, GivesUpPastItsStateBudgetAndSaysSo) {
     EXPECT_EQ(LevelSolver::Solve(Level(pins), kBudget).verdict, Verdict::Solvable);
     const LevelSolver::Forgiveness measured = LevelSolver::Measure(Level(pins), kBudget);
     EXPECT_EQ(measured.verdict, Verdict::GaveUp);
-    EXPECT_GE(measured.states, kBudget);
+    EXPECT_EQ(measured.states, kBudget);
     EXPECT_EQ(LevelSolver::Measure(Level(pins)).verdict, Verdict::Solvable);
 
     // An enemy no score reaches: the search must try every set before it could say so.
     pins.push_back({E, 1'000'000});
     const LevelSolver::Solution solution = LevelSolver::Solve(Level(pins), kBudget);
     EXPECT_EQ(solution.verdict, Verdict::GaveUp);
-    EXPECT_GE(solution.states, kBudget);
+    EXPECT_EQ(solution.states, kBudget);
     EXPECT_TRUE(solution.steps.empty());
     EXPECT_EQ(LevelSolver::Solve(Level(pins)).verdict, Verdict::Unsolvable);
 }
