@@ -203,28 +203,41 @@ async function checkSecondTab() {
   console.log(`browser: a second tab says the game is open in another and starts nothing (${shotOfSecond})`);
 
   // Where the browser offers no Web Locks (plain http from another machine, as a phone on
-  // the network loads it), the tabs ask each other on a channel.
+  // the network loads it), the tabs ask each other on a channel: of two opened at once one
+  // plays, and a third opened later is told too.
   const unlocked = await phone.browser.newContext(kPhone);
   await unlocked.addInitScript(() => {
     Object.defineProperty(Navigator.prototype, "locks", { value: undefined });
   });
-  const first = await unlocked.newPage();
-  await first.goto(url);
-  await firstFrame(first);
-  const other = await unlocked.newPage();
-  await other.goto(url);
-  await other.waitForFunction(() => !document.getElementById("message").hidden, null, { timeout: 20000 });
+  const tabs = [await unlocked.newPage(), await unlocked.newPage()];
+  await Promise.all(tabs.map((tab) => tab.goto(url)));
+  const outcome = async (tab) => {
+    await tab.waitForFunction(
+      () => typeof window.pinbridgeFirstFrame === "number" || !document.getElementById("message").hidden,
+      null,
+      { timeout: 60000 }
+    );
+    return tab.evaluate(() => ({
+      locks: navigator.locks !== undefined,
+      plays: typeof window.Module !== "undefined",
+      text: document.getElementById("message").hidden ? "" : document.querySelector("#message .text").textContent,
+    }));
+  };
+  await Promise.all(tabs.map(outcome));
   await sleep(1000);
-  const fallback = await other.evaluate(() => ({
-    locks: navigator.locks !== undefined,
-    text: document.querySelector("#message .text").textContent,
-    started: typeof window.Module !== "undefined",
-  }));
-  check(!fallback.locks, "the page still sees Web Locks");
-  check(fallback.text === seen.text, `second tab without Web Locks: "${fallback.text}"`);
-  check(!fallback.started, "without Web Locks the second tab started the game");
+  tabs.push(await unlocked.newPage());
+  await tabs[2].goto(url);
+  await outcome(tabs[2]);
+  await sleep(1000);
+  const seenWithout = await Promise.all(tabs.map(outcome));
+  check(!seenWithout.some((t) => t.locks), "the page still sees Web Locks");
+  const playing = seenWithout.filter((t) => t.plays).length;
+  check(playing === 1, `without Web Locks ${playing} of three tabs play`);
+  check(!seenWithout[2].plays, "without Web Locks the tab opened later plays");
+  for (const t of seenWithout.filter((t) => !t.plays))
+    check(t.text === seen.text, `a tab without Web Locks: "${t.text}"`);
   await unlocked.close();
-  console.log("browser: without Web Locks, a second tab is told the same and starts nothing");
+  console.log("browser: without Web Locks, of two tabs opened at once one plays, and a later one is told too");
 
   await phone.page.close();
   phone.page = second;

@@ -168,8 +168,8 @@
   }
 
   // Without Web Locks (pages served over plain http from another machine, a phone on the same
-  // network): a tab asks the others on a channel and plays unless one answers that it plays, or
-  // asked before it did.
+  // network): a tab asks the others on a channel and plays unless one answers that it plays (or
+  // asked first and waits to play).
   function playUnlessAnswered() {
     const channel = new BroadcastChannel(kStorageKey);
     const me = { kind: "ask", at: performance.timeOrigin + performance.now(), id: Math.random() };
@@ -177,7 +177,9 @@
     let state = "asking";
     channel.onmessage = (e) => {
       const m = e.data || {};
-      if (m.kind === "ask" && state === "playing") channel.postMessage({ kind: "playing" });
+      // A later asker is told too while this tab still waits: it would otherwise play as well.
+      if (m.kind === "ask" && (state === "playing" || (state === "asking" && !earlier(m))))
+        channel.postMessage({ kind: "playing" });
       if (state === "asking" && (m.kind === "playing" || (m.kind === "ask" && earlier(m)))) {
         state = "refused";
         channel.close();
