@@ -138,8 +138,8 @@ test("1,000 requests while files are renamed away and back leave it answering", 
   const names = ["/big.data", "/a.js", "/index.html", "/leak.txt", "/locked.js", "/sub/"];
   let done = false;
   let turns = 0;
-  // Renames files away and back, puts a link to the secret at a served name for a moment, and
-  // takes the read permission from a served file and gives it back.
+  // Renames files and the folder itself away and back, puts a link to the secret at a served
+  // name for a moment, and takes the read permission from a served file and gives it back.
   const churn = (async () => {
     const at = (name) => join(folder, name);
     while (!done) {
@@ -155,6 +155,10 @@ test("1,000 requests while files are renamed away and back leave it answering", 
       await rename(at("sub"), at("sub.away"));
       await new Promise((r) => setImmediate(r));
       await rename(at("sub.away"), at("sub"));
+      // A rebuild replaces the whole folder.
+      await rename(folder, folder + ".away");
+      await new Promise((r) => setImmediate(r));
+      await rename(folder + ".away", folder);
       turns++;
     }
   })();
