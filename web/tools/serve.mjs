@@ -73,7 +73,7 @@ function askedFor(root, url) {
 // Opens the file a request names: its real path (every link followed) must stay inside the
 // folder's real path, it is opened without following a link and without blocking (a FIFO or a
 // device never hangs the server), and only a regular file is served; a folder serves its
-// index.html. Resolves to the open handle and its size.
+// index.html. Resolves to the open handle, its size and its name inside the folder.
 async function openServed(root, url) {
   const realRoot = await realpath(root);
   let file = askedFor(resolve(root), url);
