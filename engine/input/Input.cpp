@@ -33,7 +33,7 @@ void Input::Sample() {
     down_.clear();
     up_.clear();
     mouseDown_ = mouseUp_ = false;
-    primaryTouchDown_ = primaryTouchUp_ = false;
+    primaryTouchDown_ = primaryTouchUp_ = primaryTouchCanceled_ = false;
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -58,17 +58,21 @@ void Input::Sample() {
             primaryTouch_ = primary->id;
             promoted = true;
         }
-        bool ended = primary->phase == TouchPhase::Ended || primary->phase == TouchPhase::Canceled;
+        const bool ended = primary->phase == TouchPhase::Ended;
+        const bool canceled = primary->phase == TouchPhase::Canceled;
         pointerDown_ = primaryTouchDown_ || promoted;
-        // primaryTouchUp_ also covers an id that ended and began again within the frame.
+        // The flags also cover an id that ended (or was cancelled) and began again within the
+        // frame.
         pointerUp_ = ended || primaryTouchUp_;
-        pointerHeld_ = !ended;
+        pointerCanceled_ = canceled || primaryTouchCanceled_;
+        pointerHeld_ = !ended && !canceled;
         pointerPosition_ = primary->position;
     } else {
         // The primary touch can end and vanish between samples only through Apply; a mouse
         // stands in when no finger is down.
         pointerDown_ = mouseDown_ || primaryTouchDown_;
         pointerUp_ = mouseUp_ || primaryTouchUp_;
+        pointerCanceled_ = primaryTouchCanceled_;
         pointerHeld_ = mouseHeld_;
         pointerPosition_ = mousePosition_;
         primaryTouch_ = -1;
@@ -126,6 +130,16 @@ void Input::Apply(const InputEvent& e) {
         it->phase = TouchPhase::Ended;
         if (primaryTouch_ == e.touchId)
             primaryTouchUp_ = true;
+        break;
+    }
+    case InputEvent::Kind::TouchCancel: {
+        auto it = findTouch(e.touchId);
+        if (it == touches_.end())
+            break;
+        it->position = e.position;
+        it->phase = TouchPhase::Canceled;
+        if (primaryTouch_ == e.touchId)
+            primaryTouchCanceled_ = true;
         break;
     }
     case InputEvent::Kind::KeyDown:

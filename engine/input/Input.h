@@ -21,7 +21,9 @@ struct Touch {
 // The primary pointer is the first touch when there is one, otherwise the left mouse button.
 // When the primary finger lifts while another stays down, that one becomes the primary pointer
 // in the next frame and reports "went down" then. A press and a release in the same frame
-// report both "went down" and "went up".
+// report both "went down" and "went up". A primary finger the system takes over (a touch
+// cancelled by a gesture of its own) is no release: the pointer stops being held and reports
+// "cancelled" instead of "went up", so nothing acts on where it was let go.
 class Input {
 public:
     static Input* Current();
@@ -36,6 +38,7 @@ public:
     bool PointerDown() const { return pointerDown_; }
     bool PointerHeld() const { return pointerHeld_; }
     bool PointerUp() const { return pointerUp_; }
+    bool PointerCanceled() const { return pointerCanceled_; }
     Vec2 PointerPosition() const { return pointerPosition_; }
 
     const std::vector<Touch>& Touches() const { return touches_; }
@@ -56,10 +59,10 @@ private:
     bool mouseDown_ = false;
     bool mouseUp_ = false;
     Vec2 mousePosition_{};
-    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false, pointerCanceled_ = false;
     Vec2 pointerPosition_{};
     int primaryTouch_ = -1;
-    bool primaryTouchDown_ = false, primaryTouchUp_ = false;
+    bool primaryTouchDown_ = false, primaryTouchUp_ = false, primaryTouchCanceled_ = false;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@ struct InputEvent {
         TouchBegin,
         TouchMove,
         TouchEnd,
+        TouchCancel, // the system took the finger (a gesture of its own): not a release
         KeyDown,
         KeyUp
     };

@@ -29,6 +29,9 @@ void ScriptedInput::TouchMove(int id, Vec2 p) {
 void ScriptedInput::TouchEnd(int id, Vec2 p) {
     Push(InputEvent::Kind::TouchEnd, p, id);
 }
+void ScriptedInput::TouchCancel(int id, Vec2 p) {
+    Push(InputEvent::Kind::TouchCancel, p, id);
+}
 void ScriptedInput::KeyDown(Key key) {
     Push(InputEvent::Kind::KeyDown, {}, 0, key);
 }

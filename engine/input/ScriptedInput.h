@@ -17,6 +17,7 @@ public:
     void TouchBegin(int id, Vec2 position);
     void TouchMove(int id, Vec2 position);
     void TouchEnd(int id, Vec2 position);
+    void TouchCancel(int id, Vec2 position);
     void KeyDown(Key key);
     void KeyUp(Key key);
     // Down and up in the same frame.

@@ -58,6 +58,14 @@ void BrowserEvents::TouchEnded(int id, double x, double y) {
     Push(InputEvent::Kind::TouchEnd, canvas_.ToScreen(x, y), id);
 }
 
+void BrowserEvents::TouchCanceled(int id, double x, double y) {
+    auto it = FindTouch(id);
+    if (it == touches_.end())
+        return;
+    touches_.erase(it);
+    Push(InputEvent::Kind::TouchCancel, canvas_.ToScreen(x, y), id);
+}
+
 void BrowserEvents::MouseDown(double x, double y) {
     if (mouseHeld_)
         return;

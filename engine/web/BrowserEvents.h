@@ -28,8 +28,10 @@ public:
 
     void TouchStarted(int id, double x, double y);
     void TouchMoved(int id, double x, double y);
-    // A lift, or the browser taking the finger over (touchcancel): either ends the touch.
     void TouchEnded(int id, double x, double y);
+    // The browser took the finger over (touchcancel, a system gesture): the touch ends without
+    // a release, so nothing acts on where it was.
+    void TouchCanceled(int id, double x, double y);
 
     void MouseDown(double x, double y);
     void MouseMoved(double x, double y);

@@ -39,7 +39,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
         case EMSCRIPTEN_EVENT_TOUCHMOVE:
             input.Events().TouchMoved(static_cast<int>(t.identifier), x, y);
             break;
-        default: // end and cancel
+        case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+            input.Events().TouchCanceled(static_cast<int>(t.identifier), x, y);
+            break;
+        default:
             input.Events().TouchEnded(static_cast<int>(t.identifier), x, y);
             break;
         }

@@ -55,7 +55,10 @@ void BridgeConnector::OnFrame() {
         return;
     const engine::Vec2 at = input->PointerPosition();
     const engine::Vec3 pointer{at.x, at.y, 0};
-    // Each step tests its own condition, so the press frame also runs the hold step.
+    // Each step tests its own condition, so the press frame also runs the hold step. A drag
+    // whose finger the system took is over before a new press in the same frame starts one.
+    if (input->PointerCanceled() && _current)
+        Cancel();
     if (input->PointerDown() && _enabled)
         Press(pointer);
     if (input->PointerHeld() && _current)
@@ -109,6 +112,13 @@ void BridgeConnector::Release(engine::Vec3 pointer) {
         OnBridgeDropped.Raise(*wire);
         GetScene().Destroy(&wire->Owner());
     }
+}
+
+void BridgeConnector::Cancel() {
+    Wire* wire = _current.Get();
+    _startPin = nullptr;
+    _current = nullptr;
+    GetScene().Destroy(&wire->Owner());
 }
 
 engine::Vec3 BridgeConnector::TracePoint(engine::Vec3 point) const {

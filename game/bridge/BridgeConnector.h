@@ -99,6 +99,9 @@ private:
     void Press(engine::Vec3 pointer);
     void Hold(engine::Vec3 pointer);
     void Release(engine::Vec3 pointer);
+    // The finger was taken by the system: the bridge goes quietly, nothing is connected or
+    // dropped, the last connected pin stays.
+    void Cancel();
 
     engine::Handle<Wire> _current;
     engine::Plane _plane;

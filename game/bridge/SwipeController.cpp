@@ -74,7 +74,7 @@ void SwipeController::OnFrame() {
         OnUpdateSwipe.Raise(x, y);
         _touchPoint = _touchPoint + (p - _touchPoint) * _dempfCoeff;
     }
-    if (input->PointerUp()) {
+    if (input->PointerUp() || input->PointerCanceled()) {
         _isMousePressed = false;
         OnEndSwipe.Raise();
     }

@@ -1,7 +1,8 @@
 // The browser build on a phone: loads, draws, shows the menu filling the screen upright and
 // sideways with finger-sized controls and no testers' controls (the console only with
-// ?console), plays the first tutorial to a win with touch drags, keeps the progress and the
-// sound switch across reloads, and starts again offline.
+// ?console), lays no bridge for a drag the system cancelled, plays the first tutorial to a win
+// with touch drags, keeps the progress and the sound switch across reloads, lets only one tab
+// play on the stored progress, and starts again offline.
 //   node tests/web/browser.test.mjs <served folder> [<screenshot file>]
 import { mkdirSync } from "node:fs";
 import { dirname } from "node:path";
@@ -48,6 +49,11 @@ async function touch(type, point) {
     type,
     touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y, id: 1 }],
   });
+}
+
+// The system takes the finger (touchCancel): what was under it is not released on.
+async function cancelTouch() {
+  await phone.cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
 }
 
 async function tap(point) {
@@ -132,6 +138,116 @@ async function load(what) {
   console.log(`browser: ${what}: first frame ${Math.round(ms)} ms after navigation`);
 }
 
+// The pins once the camera has come to rest, as a player's drag would wait for.
+async function restingPins(timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const { pins } = await probe();
+    await sleep(150);
+    const again = (await probe()).pins;
+    const still = again.length === pins.length && again.every((p, i) => Math.hypot(p.x - pins[i].x, p.y - pins[i].y) < 1);
+    if (still && pins.some((p) => p.hero)) return pins;
+    check(Date.now() < until, "the level never came to rest");
+  }
+}
+
+// A drag from the hero's pin onto another that the system takes mid-way lays no bridge: the
+// hero stays on its pin and the pin stays free.
+async function checkCancelledDrag() {
+  const pins = await restingPins();
+  const hero = pins.find((p) => p.hero);
+  const distance = (p) => Math.hypot(p.x - hero.x, p.y - hero.y);
+  const target = pins.filter((p) => !p.hero && !p.taken).sort((a, b) => distance(a) - distance(b))[0];
+  check(target, "no free pin to drag to");
+  await touch("touchStart", hero);
+  await frames();
+  const kSteps = 6;
+  for (let i = 1; i <= kSteps; i++) {
+    const t = i / kSteps;
+    await touch("touchMove", { x: hero.x + (target.x - hero.x) * t, y: hero.y + (target.y - hero.y) * t });
+    await frames(1);
+  }
+  await frames();
+  await cancelTouch();
+  // A bridge laid would send the hero running within a few frames; watch for a second.
+  const until = Date.now() + 1000;
+  while (Date.now() < until) {
+    await frames(2);
+    const now = (await probe()).pins;
+    const stands = now.find((p) => p.hero);
+    check(stands && Math.hypot(stands.x - hero.x, stands.y - hero.y) < 4, "the hero left its pin after a cancelled drag");
+    check(!now.some((p) => p.taken && Math.hypot(p.x - target.x, p.y - target.y) < 4), "the pin was taken after a cancelled drag");
+  }
+  console.log("browser: a drag the system cancelled laid no bridge; the hero stays");
+}
+
+// A second tab on the same stored progress says so and never starts the game; once the first
+// closes, it starts.
+async function checkSecondTab() {
+  const { context, url } = phone;
+  const second = await context.newPage();
+  second.on("console", (m) => phone.log.push(`[second tab ${m.type()}] ${m.text()}`));
+  second.on("pageerror", (e) => phone.log.push(`[second tab error] ${e.message}`));
+  await second.goto(url);
+  await second.waitForFunction(() => !document.getElementById("message").hidden, null, { timeout: 20000 });
+  await sleep(1000);
+  const seen = await second.evaluate(() => ({
+    text: document.querySelector("#message .text").textContent,
+    started: typeof window.Module !== "undefined" || !!document.querySelector('script[src*="pinbridge-web"]'),
+  }));
+  check(seen.text === "Pin Bridge is already open in another tab. Close it there to play here.", `second tab: "${seen.text}"`);
+  check(!seen.started, "the second tab started the game");
+  const shotOfSecond = "build/browser-test/second-tab.png";
+  mkdirSync(dirname(shotOfSecond), { recursive: true });
+  await second.screenshot({ path: shotOfSecond });
+  console.log(`browser: a second tab says the game is open in another and starts nothing (${shotOfSecond})`);
+
+  // Where the browser offers no Web Locks (plain http from another machine, as a phone on
+  // the network loads it), the tabs ask each other on a channel: of two opened at once one
+  // plays, and a third opened later is told too.
+  const unlocked = await phone.browser.newContext(kPhone);
+  await unlocked.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, "locks", { value: undefined });
+  });
+  const tabs = [await unlocked.newPage(), await unlocked.newPage()];
+  await Promise.all(tabs.map((tab) => tab.goto(url)));
+  const outcome = async (tab) => {
+    await tab.waitForFunction(
+      () => typeof window.pinbridgeFirstFrame === "number" || !document.getElementById("message").hidden,
+      null,
+      { timeout: 60000 }
+    );
+    return tab.evaluate(() => ({
+      locks: navigator.locks !== undefined,
+      plays: typeof window.Module !== "undefined",
+      text: document.getElementById("message").hidden ? "" : document.querySelector("#message .text").textContent,
+    }));
+  };
+  await Promise.all(tabs.map(outcome));
+  await sleep(1000);
+  tabs.push(await unlocked.newPage());
+  await tabs[2].goto(url);
+  await outcome(tabs[2]);
+  await sleep(1000);
+  const seenWithout = await Promise.all(tabs.map(outcome));
+  check(!seenWithout.some((t) => t.locks), "the page still sees Web Locks");
+  const playing = seenWithout.filter((t) => t.plays).length;
+  check(playing === 1, `without Web Locks ${playing} of three tabs play`);
+  check(!seenWithout[2].plays, "without Web Locks the tab opened later plays");
+  for (const t of seenWithout.filter((t) => !t.plays))
+    check(t.text === seen.text, `a tab without Web Locks: "${t.text}"`);
+  await unlocked.close();
+  console.log("browser: without Web Locks, of two tabs opened at once one plays, and a later one is told too");
+
+  await phone.page.close();
+  phone.page = second;
+  phone.cdp = await context.newCDPSession(second);
+  await load("second tab, once the first closed");
+  await button("StartButton");
+  check(await second.evaluate(() => document.getElementById("message").hidden), "the message stays over the game");
+  console.log("browser: once the first tab closed, the second starts the game");
+}
+
 // Plays the level on screen: from the hero's pin to the nearest pin not yet taken, until the
 // stored level number passes `level`.
 async function playLevel(level) {
@@ -191,6 +307,7 @@ async function main() {
   await turn(kPhone.viewport.width, kPhone.viewport.height);
 
   await tap(await button("StartButton"));
+  await checkCancelledDrag();
   const moves = await playLevel(0);
   console.log(`browser: the first tutorial won with ${moves} touch drags`);
 
@@ -218,10 +335,12 @@ async function main() {
   await button("StartButton");
   check(!(await probe()).buttons.some((b) => b.name === "ConsoleOpenButton"), "the console's button without ?console");
 
+  await checkSecondTab();
+
   // Once loaded, it plays without a network: the offline copy answers.
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await phone.page.evaluate(() => navigator.serviceWorker.ready);
   await phone.context.setOffline(true);
-  await page.reload();
+  await phone.page.reload();
   await load("offline");
   await button("StartButton");
   console.log("browser: offline, the page loads from its offline copy and the game starts");

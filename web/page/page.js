@@ -16,6 +16,11 @@
     box.hidden = false;
   }
 
+  function hideMessage() {
+    document.getElementById("message").hidden = true;
+    loading.classList.remove("done");
+  }
+
   // The canvas fills the stage (the screen inside its safe areas) in either orientation: the
   // game lays its interface out for upright and sideways screens alike.
   function layout() {
@@ -124,8 +129,72 @@
     document.body.appendChild(script);
   }
 
-  start().catch((e) => {
-    console.error(e);
-    showMessage("The game could not be loaded: " + e.message + ". Check the connection and reload.");
-  });
+  // One game per stored progress: each tab rewrites the whole stored folder, so a second one
+  // would overwrite the first's progress. The tab that holds the lock plays; another says so and
+  // starts nothing. The lock is named after the storage key the game keeps its folder under.
+  const kStorageKey = "pinbridge:/data";
+  const kAlreadyOpen = "Pin Bridge is already open in another tab. Close it there to play here.";
+
+  function play() {
+    start().catch((e) => {
+      console.error(e);
+      showMessage("The game could not be loaded: " + e.message + ". Check the connection and reload.");
+    });
+  }
+
+  // Held until the page goes away. Once the other tab closes, the lock comes here and the game
+  // starts, reading the progress the other tab left.
+  function playWithLock() {
+    const holdAndPlay = () => {
+      play();
+      return new Promise(() => {});
+    };
+    navigator.locks
+      .request(kStorageKey, { ifAvailable: true }, (lock) => {
+        if (lock) return holdAndPlay();
+        showMessage(kAlreadyOpen);
+        navigator.locks
+          .request(kStorageKey, () => {
+            hideMessage();
+            return holdAndPlay();
+          })
+          .catch((e) => console.warn("tab lock: " + e));
+        return undefined;
+      })
+      .catch((e) => {
+        console.warn("tab lock: " + e);
+        play();
+      });
+  }
+
+  // Without Web Locks (pages served over plain http from another machine, a phone on the same
+  // network): a tab asks the others on a channel and plays unless one answers that it plays (or
+  // asked first and waits to play).
+  function playUnlessAnswered() {
+    const channel = new BroadcastChannel(kStorageKey);
+    const me = { kind: "ask", at: performance.timeOrigin + performance.now(), id: Math.random() };
+    const earlier = (m) => m.at < me.at || (m.at === me.at && m.id < me.id);
+    let state = "asking";
+    channel.onmessage = (e) => {
+      const m = e.data || {};
+      // A later asker is told too while this tab still waits: it would otherwise play as well.
+      if (m.kind === "ask" && (state === "playing" || (state === "asking" && !earlier(m))))
+        channel.postMessage({ kind: "playing" });
+      if (state === "asking" && (m.kind === "playing" || (m.kind === "ask" && earlier(m)))) {
+        state = "refused";
+        channel.close();
+        showMessage(kAlreadyOpen);
+      }
+    };
+    channel.postMessage(me);
+    setTimeout(() => {
+      if (state !== "asking") return;
+      state = "playing";
+      play();
+    }, 250);
+  }
+
+  if (navigator.locks && typeof navigator.locks.request === "function") playWithLock();
+  else if (typeof BroadcastChannel === "function") playUnlessAnswered();
+  else play();
 })();

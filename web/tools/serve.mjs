@@ -1,11 +1,15 @@
 // A small static file server for the browser build (no packages needed):
 //   node web/tools/serve.mjs <folder> [--host H] [--port P]
-// Serves only the files inside <folder> (GET and HEAD), with the types browsers insist on
-// (application/wasm for streaming compilation, the manifest's own type).
-import { createReadStream, statSync } from "node:fs";
+// Serves only the regular files inside <folder> (GET and HEAD; a link only when its target is
+// inside too), with the types browsers insist on (application/wasm for streaming compilation,
+// the manifest's own type). It keeps answering whatever is asked and whatever happens to the
+// files meanwhile.
+import { constants, statSync } from "node:fs";
+import { open, realpath } from "node:fs/promises";
 import { createServer } from "node:http";
 import { networkInterfaces } from "node:os";
 import { extname, join, resolve, sep } from "node:path";
+import { pipeline } from "node:stream";
 import { fileURLToPath } from "node:url";
 
 const kTypes = {
@@ -20,52 +24,143 @@ const kTypes = {
   ".png": "image/png",
 };
 
-// The file a request path names inside root, or null when it names nothing there.
-function fileFor(root, urlPath) {
+const kReasons = { 400: "bad request", 403: "forbidden", 404: "not found", 500: "cannot read" };
+
+// A refusal the request earned, answered with its status.
+class Refused extends Error {
+  constructor(status) {
+    super(kReasons[status]);
+    this.status = status;
+  }
+}
+
+// What a failed file call means for the one asking.
+function statusOf(error) {
+  if (error instanceof Refused) return error.status;
+  switch (error.code) {
+    case "ENOENT":
+    case "ENOTDIR":
+    case "ENAMETOOLONG":
+      return 404;
+    case "EACCES":
+    case "EPERM":
+    case "ELOOP":
+      return 403;
+    default:
+      return 500;
+  }
+}
+
+function inside(folder, path) {
+  return path === folder || path.startsWith(folder + sep);
+}
+
+// The request's path inside root, as asked (links not yet followed); refuses what cannot name
+// a file there.
+function askedFor(root, url) {
   let path;
   try {
-    path = decodeURIComponent(urlPath.split("?")[0].split("#")[0]);
+    path = decodeURIComponent(url.split("?")[0].split("#")[0]);
   } catch {
-    return null;
+    throw new Refused(400);
   }
-  if (path.includes("\0")) return null;
-  let file = resolve(root, "." + path);
-  if (file !== root && !file.startsWith(root + sep)) return null;
+  if (path.includes("\0")) throw new Refused(400);
+  const file = resolve(root, "." + path);
+  if (!inside(root, file)) throw new Refused(403);
+  return file;
+}
+
+// Opens the file a request names: its real path (every link followed) must stay inside the
+// folder's real path, it is opened without following a link and without blocking (a FIFO or a
+// device never hangs the server), and only a regular file is served; a folder serves its
+// index.html. Resolves to the open handle, its size and its name inside the folder.
+async function openServed(root, url) {
+  const realRoot = await realpath(root);
+  let file = askedFor(resolve(root), url);
+  for (let depth = 0; depth < 2; depth++) {
+    const real = await realpath(file);
+    if (!inside(realRoot, real)) throw new Refused(403);
+    const handle = await open(real, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+    let keep = false;
+    try {
+      const stat = await handle.stat();
+      if (stat.isFile()) {
+        keep = true;
+        return { handle, size: stat.size, name: real.slice(realRoot.length) };
+      }
+      if (!stat.isDirectory() || depth > 0) throw new Refused(403);
+      file = join(real, "index.html");
+    } finally {
+      if (!keep) await handle.close().catch(() => {});
+    }
+  }
+  throw new Refused(404);
+}
+
+function refuse(response, status) {
+  if (response.headersSent) {
+    response.destroy();
+    return;
+  }
+  response
+    .writeHead(status, { "Content-Type": "text/plain; charset=utf-8", "X-Content-Type-Options": "nosniff" })
+    .end(kReasons[status] + "\n");
+}
+
+// Every request is answered (with the file, or 400, 403, 404, 405 or 500) and none can end the
+// server: files vanish while a build is replaced, and anyone on the network may ask anything.
+async function answer(root, request, response, log) {
+  if (request.method !== "GET" && request.method !== "HEAD") {
+    response.writeHead(405, { Allow: "GET, HEAD" }).end();
+    return;
+  }
+  let served;
   try {
-    if (statSync(file).isDirectory()) file = join(file, "index.html");
-    return statSync(file).isFile() ? file : null;
-  } catch {
-    return null;
+    served = await openServed(root, request.url || "/");
+  } catch (error) {
+    const status = statusOf(error);
+    if (log) console.log(`${request.method} ${request.url} ${status}`);
+    refuse(response, status);
+    return;
   }
+  const { handle, size, name } = served;
+  if (log) console.log(`${request.method} ${request.url} 200`);
+  response.writeHead(200, {
+    "Content-Type": kTypes[extname(name)] || "application/octet-stream",
+    "Content-Length": size,
+    // The page and the worker are checked each time, so a new build is picked up at once.
+    "Cache-Control": /(index\.html|sw\.js|build\.json)$/.test(name) ? "no-cache" : "max-age=60",
+    "X-Content-Type-Options": "nosniff",
+  });
+  if (request.method === "HEAD") {
+    await handle.close().catch(() => {});
+    response.end();
+    return;
+  }
+  // A read that fails half way (the file cut short, a disk error) ends this response only; the
+  // handle is closed either way.
+  pipeline(handle.createReadStream({ autoClose: true }), response, (error) => {
+    if (error) response.destroy();
+  });
 }
 
 export function startServer({ root, host = "127.0.0.1", port = 0, log = false }) {
   const base = resolve(root);
   const server = createServer((request, response) => {
-    if (request.method !== "GET" && request.method !== "HEAD") {
-      response.writeHead(405, { Allow: "GET, HEAD" }).end();
-      return;
-    }
-    const file = fileFor(base, request.url || "/");
-    if (log) console.log(`${request.method} ${request.url} ${file ? 200 : 404}`);
-    if (!file) {
-      response.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("not found\n");
-      return;
-    }
-    const name = file.slice(base.length);
-    response.writeHead(200, {
-      "Content-Type": kTypes[extname(file)] || "application/octet-stream",
-      "Content-Length": statSync(file).size,
-      // The page and the worker are checked each time, so a new build is picked up at once.
-      "Cache-Control": /(index\.html|sw\.js|build\.json)$/.test(name) ? "no-cache" : "max-age=60",
-      "X-Content-Type-Options": "nosniff",
-    });
-    if (request.method === "HEAD") response.end();
-    else createReadStream(file).pipe(response);
+    answer(base, request, response, log).catch(() => refuse(response, 500));
+  });
+  // A client that sends garbage or goes away mid-request ends its own connection only.
+  server.on("clientError", (_error, socket) => {
+    if (socket.writable) socket.end("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+    else socket.destroy();
   });
   return new Promise((resolvePromise, reject) => {
     server.once("error", reject);
-    server.listen(port, host, () => resolvePromise(server));
+    server.listen(port, host, () => {
+      server.off("error", reject);
+      server.on("error", (error) => console.error(`serve: ${error.message}`));
+      resolvePromise(server);
+    });
   });
 }
 

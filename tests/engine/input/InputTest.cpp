@@ -81,6 +81,33 @@ TEST_F(InputTest, AFingerTakingOverIsANewPressAndReusedIdsKeepTheirRelease) {
     EXPECT_EQ(Sample(), (Flags{true, true, true}));
 }
 
+TEST_F(InputTest, ACancelledPrimaryFingerIsNoRelease) {
+    script.TouchBegin(1, {10, 10});
+    script.TouchBegin(2, {80, 80});
+    Sample();
+    script.TouchCancel(2, {80, 80});
+    EXPECT_EQ(Sample(), (Flags{false, true, false})) << "another finger's cancel";
+    EXPECT_FALSE(input.PointerCanceled());
+
+    script.TouchCancel(1, {30, 30});
+    EXPECT_EQ(Sample(), (Flags{false, false, false}));
+    EXPECT_TRUE(input.PointerCanceled());
+    EXPECT_EQ(input.PointerPosition(), Vec2(30, 30));
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Canceled);
+    EXPECT_EQ(Sample(), (Flags{false, false, false}));
+    EXPECT_FALSE(input.PointerCanceled());
+    EXPECT_EQ(input.TouchCount(), 0);
+
+    // Cancelled and put down again within one frame: both are reported.
+    script.TouchBegin(0, {1, 1});
+    Sample();
+    script.TouchCancel(0, {1, 1});
+    script.TouchBegin(0, {2, 2});
+    EXPECT_EQ(Sample(), (Flags{true, true, false}));
+    EXPECT_TRUE(input.PointerCanceled());
+}
+
 TEST_F(InputTest, KeysWentDownOnlyInTheirFrame) {
     script.KeyDown(Key::R);
     input.Sample();

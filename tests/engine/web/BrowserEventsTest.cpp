@@ -94,11 +94,18 @@ TEST(BrowserEventsTest, TouchesAreReportedOnlyForFingersThatAreDown) {
     events.TouchStarted(2, 50, 50); // the same id again: its end never came
     events.TouchEnded(2, 60, 60);
     events.TouchEnded(2, 60, 60);
+    events.TouchCanceled(3, 10, 10); // never started here either
+    events.TouchStarted(3, 20, 20);
+    events.TouchCanceled(3, 30, 30); // the system took it: a cancel, not a lift
+    events.TouchEnded(3, 30, 30);
+    events.TouchMoved(3, 40, 40);
     ExpectEvents(Drain(events),
                  {{Kind::TouchBegin, {0, 1280}, 2},
                   {Kind::TouchEnd, {0, 1280}, 2},
                   {Kind::TouchBegin, {100, 1180}, 2},
-                  {Kind::TouchEnd, {120, 1160}, 2}},
+                  {Kind::TouchEnd, {120, 1160}, 2},
+                  {Kind::TouchBegin, {40, 1240}, 3},
+                  {Kind::TouchCancel, {60, 1220}, 3}},
                  "stray touches");
     EXPECT_EQ(events.TouchesHeld(), 0);
 }

@@ -395,5 +395,53 @@ TEST_F(BridgeConnectorTest, ADragWhoseStartPinVanishesIsDropped) {
     EXPECT_EQ(world.WireCount(), 0);
 }
 
+// Counts the drops the presentation would show and sound.
+struct DropCounter {
+    DropCounter() { BridgeConnector::OnBridgeDropped.Subscribe(this, &DropCounter::Dropped); }
+    ~DropCounter() { BridgeConnector::OnBridgeDropped.Unsubscribe(this, &DropCounter::Dropped); }
+    DropCounter(const DropCounter&) = delete;
+    DropCounter& operator=(const DropCounter&) = delete;
+    void Dropped(Wire&) { ++drops; }
+    int drops = 0;
+};
+
+TEST_F(BridgeConnectorTest, AFingerTakenByTheSystemEndsTheDragQuietly) {
+    PinPoint* target = world.AddPin({3, 0, 1});
+    world.connector->LastConnectedPin = hero;
+    DropCounter counter;
+
+    world.pointer.TouchBegin(1, world.Screen({0, 0, 0}));
+    world.Step();
+    world.pointer.TouchMove(1, world.Screen({3, 0, 1}));
+    world.Step();
+    ASSERT_EQ(world.connector->DragTarget(), target) << "a release here would connect";
+    world.pointer.TouchCancel(1, world.Screen({3, 0, 1}));
+    world.Step(2);
+
+    EXPECT_EQ(world.connector->Current(), nullptr);
+    EXPECT_EQ(world.connector->StartPin(), nullptr);
+    EXPECT_EQ(world.WireCount(), 0);
+    EXPECT_TRUE(world.connections.empty());
+    EXPECT_TRUE(world.connector->CreatedWires().empty());
+    EXPECT_EQ(counter.drops, 0);
+    EXPECT_EQ(world.connector->LastConnectedPin, hero);
+
+    // A cancel and a new press in one frame: the old bridge goes, the new drag connects.
+    world.pointer.TouchBegin(2, world.Screen({0, 0, 0}));
+    world.Step();
+    world.pointer.TouchCancel(2, world.Screen({1, 0, 0}));
+    world.pointer.TouchBegin(2, world.Screen({0, 0, 0}));
+    world.Step();
+    EXPECT_EQ(world.WireCount(), 1);
+    world.pointer.TouchMove(2, world.Screen({3, 0, 1}));
+    world.Step();
+    world.pointer.TouchEnd(2, world.Screen({3, 0, 1}));
+    world.Step();
+    ASSERT_EQ(world.connections.size(), 1u);
+    EXPECT_EQ(world.connections[0].to, target);
+    EXPECT_EQ(world.WireCount(), 1);
+    EXPECT_EQ(counter.drops, 0);
+}
+
 } // namespace
 } // namespace game::testing
