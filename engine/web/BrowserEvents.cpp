@@ -108,8 +108,9 @@ void BrowserEvents::ReleaseAll() {
         mouseHeld_ = false;
         Push(InputEvent::Kind::MouseUp, cursor_);
     }
+    // The page took the fingers away, as a system gesture does: no release acts on where they were.
     for (const HeldTouch& t : touches_)
-        Push(InputEvent::Kind::TouchEnd, t.position, t.id);
+        Push(InputEvent::Kind::TouchCancel, t.position, t.id);
     touches_.clear();
     for (Key key : keys_)
         Push(InputEvent::Kind::KeyUp, cursor_, 0, key);

@@ -14,7 +14,8 @@ namespace engine {
 // pixels from the canvas's top-left corner (outside it while a mouse drag goes on) and go out
 // in drawing-buffer pixels from the bottom-left. Each finger is a touch of its own id; the
 // left mouse button is the mouse. Whatever is held when the page loses focus or hides is
-// released then (`ReleaseAll`), so nothing sticks; what the browser reports of those presses
+// let go then (`ReleaseAll`: the mouse and keys released, touches cancelled, so a drag held
+// over a pin lays no bridge), so nothing sticks; what the browser reports of those presses
 // afterwards (a move, a lift, a key up) is dropped, as is a lift nothing here pressed. Knows
 // nothing of the browser, so its arithmetic is checked natively.
 class BrowserEvents : public InputSource {

@@ -153,8 +153,8 @@ TEST(BrowserEventsTest, ReleasingAllLetsGoOfEverythingOnceAndLaterPressesWork) {
     events.KeyChanged(Key::Space, false);
     ExpectEvents(Drain(events),
                  {{Kind::MouseUp, {20, 1240}},
-                  {Kind::TouchEnd, {200, 1080}, 4},
-                  {Kind::TouchEnd, {420, 880}, 5},
+                  {Kind::TouchCancel, {200, 1080}, 4},
+                  {Kind::TouchCancel, {420, 880}, 5},
                   {Kind::KeyUp, {20, 1240}, 0, Key::S},
                   {Kind::KeyUp, {20, 1240}, 0, Key::Space},
                   {Kind::MouseMove, {20, 1220}}},
