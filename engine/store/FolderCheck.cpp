@@ -49,7 +49,9 @@ int OpenProbe(const std::filesystem::path& probe) {
     return fd;
 }
 
-// 0 when `fd` took a few bytes and the device has them; else the errno.
+// 0 when `fd` took a few bytes, else the errno. A full file system refuses them here (space is
+// reserved at the write, before it reaches the device); no flush, which would cost the start
+// a wait on the device for nothing the save needs.
 int WriteProbe(int fd) {
     constexpr std::string_view kBytes = "pinbridge\n";
     ssize_t n;
@@ -58,11 +60,7 @@ int WriteProbe(int fd) {
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         return errno;
-    if (static_cast<std::size_t>(n) != kBytes.size())
-        return ENOSPC;
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        return errno;
-    return 0;
+    return static_cast<std::size_t>(n) == kBytes.size() ? 0 : ENOSPC;
 }
 
 } // namespace

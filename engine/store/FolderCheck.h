@@ -8,7 +8,7 @@ namespace engine {
 
 // Whether the game can keep its saves in a folder, found by trying rather than by looking at
 // modes: the folder is made if missing, a small file is created (O_EXCL, never through a link),
-// written, flushed and removed in it, and the free space is read. Nothing here throws.
+// written and removed in it, and the free space is read. Nothing here throws.
 struct FolderCheck {
     // Less free space than this cannot hold the save's temporary file beside the save and its
     // backup, whole file system blocks each.

@@ -6,9 +6,12 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -60,6 +63,58 @@ TEST(FolderCheck, AStaleProbeIsRemovedAndALinkThereNeverFollowed) {
     EXPECT_TRUE(check.ok) << check.reason;
     EXPECT_EQ(ReadText(temp / "target"), "keep me");
     EXPECT_FALSE(fs::exists(fs::symlink_status(probe)));
+}
+
+// Run as another user than the folders' owner (root's permissions would let it write
+// anywhere): the check's reason for each, through a pipe from a child that gave up root.
+std::vector<std::string> ReasonsAsNobody(const std::vector<fs::path>& folders) {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        std::string out;
+        for (const fs::path& folder : folders)
+            out += FolderCheck::Run(folder).reason + "\n";
+        const bool written =
+            ::write(ends[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::vector<std::string> reasons;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        reasons.push_back(line);
+    return reasons;
+}
+
+// A folder nobody may write in was made read-only; one others may write in is not ours.
+TEST(FolderCheck, AFolderWeMayNotWriteInSaysWhetherItIsReadOnlyOrSomeoneElses) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to be another user than the folders' owner";
+    TempFolder temp;
+    fs::permissions(temp.path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directories(temp / "others");
+    fs::create_directories(temp / "locked");
+    fs::permissions(temp / "others", fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+    fs::permissions(temp / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(ReasonsAsNobody({temp / "others", temp / "locked"}),
+              (std::vector<std::string>{"no permission", "read-only"}));
 }
 
 // Read-only and full file systems, mounted in a mount namespace of this process's own, so
