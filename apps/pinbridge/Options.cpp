@@ -184,8 +184,8 @@ std::string UsageText() {
            "  --data-dir DIR    keep saved progress in DIR, made if missing; refused, with\n"
            "                    the reason, when progress cannot be written there\n"
            "                    (default: $XDG_DATA_HOME/pinbridge or ~/.local/share/pinbridge)\n"
-           "                    One game at a time per data folder: a second one says so and\n"
-           "                    exits 1\n"
+           "                    One game at a time per data folder: a second one says so\n"
+           "                    (in its window, when it has one) and exits 1\n"
            "  --scene NAME      start in another scene: Game (default) or Editor\n"
            "  --autoplay N      the built-in player plays N level runs from the menu, then\n"
            "                    prints a summary and ends (exit 1 when it gets stuck);\n"
@@ -197,8 +197,9 @@ std::string UsageText() {
            "  --help            show this text\n"
            "\n"
            "Ctrl-C or SIGTERM ends a run after the frame, progress saved, with exit code 130\n"
-           "or 143 (a second one ends it at once). Otherwise: 0 done, 1 could not start or\n"
-           "the built-in player got stuck, 2 a command line not understood or no display.\n";
+           "or 143 (a second one ends it at once). Otherwise: 0 done; 1 could not start, the\n"
+           "built-in player got stuck or a screenshot was not written; 2 a command line not\n"
+           "understood or no display.\n";
 }
 
 } // namespace app
