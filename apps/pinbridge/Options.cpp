@@ -173,15 +173,19 @@ std::string UsageText() {
            "\n"
            "  (no options)      play the game in a window (mouse and keys; sound on)\n"
            "  --headless        run without a window on a fixed-step virtual clock\n"
-           "  --frames N        stop after N frames (default: run until stopped or closed)\n"
+           "  --frames N        stop after N frames (default: run until stopped or closed),\n"
+           "                    with --autoplay too, whatever runs are left\n"
            "  --screenshot FILE run N frames (--frames, default 120) on the fixed step, as\n"
            "                    headless runs do, then draw the scene offscreen into FILE (PNG)\n"
            "  --size WxH        the screenshot's pixels (default 540x960), or the window's\n"
            "                    first size; each from 16 to 8192\n"
            "  --sound           headless or screenshot: play the sound through the sound\n"
            "                    card (default: silent; the window always plays it)\n"
-           "  --data-dir DIR    keep saved progress in DIR\n"
+           "  --data-dir DIR    keep saved progress in DIR, made if missing; refused, with\n"
+           "                    the reason, when progress cannot be written there\n"
            "                    (default: $XDG_DATA_HOME/pinbridge or ~/.local/share/pinbridge)\n"
+           "                    One game at a time per data folder: a second one says so\n"
+           "                    (in its window, when it has one) and exits 1\n"
            "  --scene NAME      start in another scene: Game (default) or Editor\n"
            "  --autoplay N      the built-in player plays N level runs from the menu, then\n"
            "                    prints a summary and ends (exit 1 when it gets stuck);\n"
@@ -190,7 +194,12 @@ std::string UsageText() {
            "  --seed S          seed the random source, so a run can be repeated exactly\n"
            "  --console         the testers' console: its button opens the captured log,\n"
            "                    the frame rate and the device figures; Backspace closes it\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "\n"
+           "Ctrl-C or SIGTERM ends a run after the frame, progress saved, with exit code 130\n"
+           "or 143 (a second one ends it at once). Otherwise: 0 done; 1 could not start, the\n"
+           "built-in player got stuck or a screenshot was not written; 2 a command line not\n"
+           "understood or no display.\n";
 }
 
 } // namespace app

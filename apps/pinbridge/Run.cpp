@@ -6,6 +6,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/FolderCheck.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/scene/ConsoleBuild.h"
 #include "game/scene/GameScenes.h"
@@ -14,12 +16,12 @@
 #include "engine/audio/OpenAlDevice.h"
 #endif
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace app {
@@ -41,10 +43,88 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
 
 namespace {
 
-std::atomic<bool> g_stop{false};
+// The stop signal caught, 0 while none.
+volatile std::sig_atomic_t g_signal = 0;
 
-void OnSignal(int) {
-    g_stop = true;
+void OnSignal(int signal) {
+    if (g_signal != 0) {
+        // Asked again: whatever holds the run up, the process ends now, as it would have.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_signal = signal;
+}
+
+// Held from the start to the end of the process: one game per data folder.
+std::unique_ptr<engine::FolderLock>& HeldFolder() {
+    static std::unique_ptr<engine::FolderLock> lock;
+    return lock;
+}
+
+std::filesystem::path Absolute(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    return ec ? folder : absolute.lexically_normal();
+}
+
+std::string BusyMessage(const std::filesystem::path& folder, long holder) {
+    std::string message = "another game";
+    if (holder > 0)
+        message += " (process " + std::to_string(holder) + ")";
+    return message + " is already using the data folder " + folder.string() + "; close it first";
+}
+
+// The data folder checked and locked. An explicit --data-dir that cannot keep progress is
+// refused; the default folder is used all the same, since nothing ever saved is lost by
+// playing, and the first save's failure tells the player. 0, or the exit code.
+int OpenDataFolder(const Options& options, std::string* busy) {
+    const bool chosen = options.dataDir.has_value();
+    const std::filesystem::path folder =
+        Absolute(chosen ? std::filesystem::path(*options.dataDir) : engine::DataFolder::Default());
+    const engine::FolderCheck check = engine::FolderCheck::Run(folder);
+    if (!check.ok && chosen) {
+        std::fprintf(stderr, "pinbridge: cannot keep progress in the data folder %s: %s\n",
+                     folder.c_str(), check.reason.c_str());
+        return 1;
+    }
+    if (!check.ok)
+        engine::Log::Error("Data folder: cannot keep progress in " + folder.string() + ": " +
+                           check.reason);
+
+    auto lock = std::make_unique<engine::FolderLock>(folder);
+    switch (lock->GetStatus()) {
+    case engine::FolderLock::Status::Held:
+        HeldFolder() = std::move(lock);
+        break;
+    case engine::FolderLock::Status::Busy: {
+        const std::string message = BusyMessage(folder, lock->Holder());
+        std::fprintf(stderr, "pinbridge: %s\n", message.c_str());
+        if (busy)
+            *busy = message;
+        return 1;
+    }
+    case engine::FolderLock::Status::Failed:
+        // Without the lock a second game could overwrite this one's progress unseen.
+        if (chosen) {
+            std::fprintf(stderr, "pinbridge: cannot lock the data folder %s: %s\n", folder.c_str(),
+                         lock->Error().c_str());
+            return 1;
+        }
+        if (check.ok)
+            engine::Log::Error("Data folder: cannot lock " + lock->File().string() + ": " +
+                               lock->Error());
+        break;
+    }
+    engine::DataFolder::Set(folder);
+    engine::KeyValueStore::OpenGlobal(engine::DataFolder::Get());
+    if (!check.ok)
+        engine::KeyValueStore::Global().Save(); // its failure puts the notice on screen at once
+    return 0;
+}
+
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "Ctrl-C (SIGINT)" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
 
 // The content folder: next to the executable when installed, else the source tree's.
@@ -70,22 +150,23 @@ void CatchStopSignals() {
 }
 
 bool StopAsked() {
-    return g_stop;
+    return g_signal != 0;
 }
 
-int SetUp(const Options& options, const char* argv0) {
-    if (options.dataDir) {
-        std::error_code ec;
-        std::filesystem::create_directories(*options.dataDir, ec);
-        if (!std::filesystem::is_directory(*options.dataDir, ec)) {
-            std::fprintf(stderr, "pinbridge: cannot use \"%s\" as the data folder\n",
-                         options.dataDir->c_str());
-            return 1;
-        }
-        engine::DataFolder::Set(*options.dataDir);
-    }
-    engine::KeyValueStore::OpenGlobal(engine::DataFolder::Get());
+int StopExitCode() {
+    return 128 + static_cast<int>(g_signal);
+}
+
+void ReportStop(long long frames) {
+    std::fprintf(stderr, "pinbridge: stopped by %s after %lld frames\n",
+                 SignalName(static_cast<int>(g_signal)), frames);
+}
+
+int SetUp(const Options& options, const char* argv0, std::string* busy) {
+    // First, so a window can draw its text even when the data folder is refused.
     engine::Resources::SetContentRoot(FindContent(argv0));
+    if (int code = OpenDataFolder(options, busy))
+        return code;
     if (options.seed)
         engine::Random::Seed(*options.seed);
     else
@@ -118,6 +199,7 @@ game::AutoPlayer::Settings AutoPlayerSettings(const Options& options) {
     game::AutoPlayer::Settings settings;
     settings.runs = options.autoplay.value_or(1);
     settings.blunder = options.blunder;
+    settings.stop = StopAsked;
     return settings;
 }
 
@@ -126,20 +208,38 @@ int RunHeadless(const Options& options) {
     engine::Runtime runtime;
     if (!LoadScene(runtime, options.scene))
         return 1;
+    int code = 0;
+    bool stopped = false;
     if (options.autoplay) {
-        int code = game::AutoPlayer(runtime, AutoPlayerSettings(options), std::cout).Play();
-        engine::AudioSystem::SetDevice(nullptr);
-        return code;
+        game::AutoPlayer::Settings settings = AutoPlayerSettings(options);
+        settings.frames = options.frames;
+        switch (game::AutoPlayer(runtime, settings, std::cout).Play()) {
+        case game::AutoPlayer::Progress::Playing:
+        case game::AutoPlayer::Progress::Done:
+            break;
+        case game::AutoPlayer::Progress::Stuck:
+            code = 1;
+            break;
+        case game::AutoPlayer::Progress::Stopped:
+            stopped = true;
+            break;
+        }
+    } else {
+        long long frames = 0;
+        while (!StopAsked() && (!options.frames || frames < *options.frames)) {
+            runtime.Step();
+            ++frames;
+        }
+        engine::Log::Info("Headless run ended after " + std::to_string(frames) + " frames, " +
+                          std::to_string(runtime.GetClock().GameTime()) + " s of game time");
+        stopped = StopAsked();
     }
-    long long frames = 0;
-    while (!g_stop && (!options.frames || frames < *options.frames)) {
-        runtime.Step();
-        ++frames;
+    if (stopped) {
+        ReportStop(static_cast<long long>(runtime.GetClock().FrameCount()));
+        code = StopExitCode();
     }
-    engine::Log::Info("Headless run ended after " + std::to_string(frames) + " frames, " +
-                      std::to_string(runtime.GetClock().GameTime()) + " s of game time");
     engine::AudioSystem::SetDevice(nullptr); // closes the sound card before the process ends
-    return 0;
+    return code;
 }
 
 } // namespace app

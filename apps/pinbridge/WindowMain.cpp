@@ -2,12 +2,14 @@
 // hands its command line over to this program for everything but --headless, so a headless
 // run never loads the window system's and the graphics driver's libraries.
 
+#include "apps/pinbridge/BusyScene.h"
 #include "apps/pinbridge/Options.h"
 #include "apps/pinbridge/Run.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Screen.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/input/Key.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/window/GlfwWindow.h"
@@ -43,6 +45,8 @@ std::optional<int> AutoPlayerTurn(game::AutoPlayer* player) {
         return 0;
     case game::AutoPlayer::Progress::Stuck:
         return 1;
+    case game::AutoPlayer::Progress::Stopped:
+        return app::StopExitCode();
     }
     return std::nullopt;
 }
@@ -78,7 +82,39 @@ int PlayInWindow(engine::GlfwWindow& window, engine::Runtime& runtime, game::Aut
     }
     engine::Log::Info("Window run ended after " + std::to_string(frames) + " frames, " +
                       std::to_string(runtime.GetClock().GameTime()) + " s of game time");
+    if (app::StopAsked()) {
+        app::ReportStop(frames);
+        return app::StopExitCode();
+    }
     return 0;
+}
+
+// The window shows why there is no game until it is closed, Esc is pressed or a stop is asked;
+// exit 1, as any start refused.
+int ShowBusy(engine::GlfwWindow& window, const std::string& message) {
+    app::RegisterBusyScene(message);
+    std::string error;
+    engine::Runtime runtime;
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::Create(error);
+    if (!renderer) {
+        std::fprintf(stderr, "pinbridge: cannot draw: %s\n", error.c_str());
+        return 1;
+    }
+    runtime.AddSystem(engine::Runtime::Phase::Render, renderer.get());
+    runtime.GetInput().SetSource(&window.Input());
+    if (app::LoadScene(runtime, app::kBusyScene)) {
+        while (!app::StopAsked() && !window.ShouldClose() &&
+               !runtime.GetInput().KeyDown(engine::Key::Escape)) {
+            // Nothing moves: frames only when something happens, or twice a second.
+            window.WaitEvents(0.5);
+            window.BindFramebuffer();
+            runtime.Frame(runtime.FixedStepNs());
+            window.SwapBuffers();
+        }
+    }
+    runtime.GetInput().SetSource(nullptr);
+    runtime.RemoveSystem(renderer.get());
+    return 1;
 }
 
 // Frames on the fixed step, the same a headless run with these options makes, then the scene
@@ -99,9 +135,8 @@ int TakeScreenshot(engine::OffscreenTarget& target, engine::GlRenderer& renderer
         ++frames;
     }
     if (app::StopAsked()) {
-        std::fprintf(stderr, "pinbridge: stopped after %lld frames; no screenshot written\n",
-                     frames);
-        return 1;
+        app::ReportStop(frames);
+        return app::StopExitCode(); // and no screenshot written
     }
     target.Bind();
     renderer.Step(runtime.GetScene(), runtime.GetClock());
@@ -143,8 +178,9 @@ int RunDrawn(const app::Options& options, const char* argv0) {
                      error.c_str());
         return 2;
     }
-    if (int code = app::SetUp(options, argv0))
-        return code;
+    std::string busy;
+    if (int code = app::SetUp(options, argv0, screenshot ? nullptr : &busy))
+        return busy.empty() ? code : ShowBusy(*window, busy);
 
     std::unique_ptr<engine::OffscreenTarget> target;
     if (screenshot) {

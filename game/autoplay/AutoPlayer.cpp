@@ -64,6 +64,10 @@ AutoPlayer::~AutoPlayer() {
 AutoPlayer::Progress AutoPlayer::Tick() {
     if (progress_ != Progress::Playing)
         return progress_;
+    if (settings_.stop && settings_.stop()) {
+        out_ << "autoplay: stopped: " << Tally() << std::endl;
+        return progress_ = Progress::Stopped;
+    }
     const engine::Clock& clock = runtime_.GetClock();
     if (!ticked_) {
         ticked_ = true;
@@ -83,18 +87,22 @@ AutoPlayer::Progress AutoPlayer::Tick() {
     return Progress::Playing;
 }
 
-int AutoPlayer::Play() {
-    for (;;) {
-        switch (Tick()) {
-        case Progress::Playing:
-            runtime_.Step();
-            break;
-        case Progress::Done:
-            return 0;
-        case Progress::Stuck:
-            return 1;
+AutoPlayer::Progress AutoPlayer::Play() {
+    for (long long frames = 0;; ++frames) {
+        if (const Progress progress = Tick(); progress != Progress::Playing)
+            return progress;
+        if (settings_.frames && frames >= *settings_.frames) {
+            out_ << "autoplay: ended after " << frames << " frames: " << Tally() << std::endl;
+            return progress_ = Progress::Done;
         }
+        runtime_.Step();
     }
+}
+
+std::string AutoPlayer::Tally() const {
+    return std::to_string(won_ + lost_) + " of " + std::to_string(settings_.runs) + " runs, " +
+           std::to_string(won_) + " won, " + std::to_string(lost_) + " lost, " +
+           Seconds(runtime_.GetClock().GameTime()) + " s of game time";
 }
 
 void AutoPlayer::Act() {

@@ -7,7 +7,9 @@
 #include "game/core/StageState.h"
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -33,6 +35,10 @@ public:
         int blunder = 0;
         // Game seconds without any progress after which the player gives up.
         double stuckSeconds = 120;
+        // Asked at every turn; true ends the play there (Progress::Stopped), as Ctrl-C does.
+        std::function<bool()> stop = nullptr;
+        // Play() ends after this many frames, whatever the runs left.
+        std::optional<long long> frames = std::nullopt;
     };
 
     AutoPlayer(engine::Runtime& runtime, Settings settings, std::ostream& out);
@@ -40,14 +46,16 @@ public:
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    enum class Progress { Playing, Done, Stuck };
+    enum class Progress { Playing, Done, Stuck, Stopped };
 
     // One frame's turn, called before each frame: Done once every run is played (printing the
-    // summary), Stuck once nothing has moved for stuckSeconds (saying where), else Playing with
-    // this frame's input queued. After Done or Stuck it says so again and prints nothing more.
+    // summary), Stuck once nothing has moved for stuckSeconds (saying where), Stopped once the
+    // stop setting asks (saying how far it got), else Playing with this frame's input queued.
+    // Once it has ended it says so again and prints nothing more.
     Progress Tick();
-    // Runs frames on the fixed step until every run is played (0) or it is stuck (1).
-    int Play();
+    // Runs frames on the fixed step until every run is played or the frames setting's frames
+    // are done (Done), it is stuck (Stuck) or asked to stop (Stopped).
+    Progress Play();
 
     int RunsWon() const { return won_; }
     int RunsLost() const { return lost_; }
@@ -68,6 +76,8 @@ private:
     bool Settled(double since) const;
     bool BlunderRun() const;
     std::string Where();
+    // "2 of 13 runs, 2 won, 0 lost, 10.00 s of game time", for a play that ended early.
+    std::string Tally() const;
 
     void GameStateChanged(GameState state);
     void StageStateChanged(StageState state);

@@ -4,6 +4,7 @@
 //   PB_KILL_ROUNDS (default 30)  PB_KILL_SEED (default: the clock, printed)
 //   PB_KILL_PINBRIDGE (default: the pinbridge of this build)
 #include "game/core/LevelNameHelper.h"
+#include "tests/apps/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,6 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using apps::testing::Start;
+using apps::testing::WaitFor;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -202,45 +205,6 @@ std::string LastLines(const std::string& text, std::size_t count) {
     for (std::size_t n = 0; n <= count && at > 0; ++n)
         at = text.rfind('\n', at - 1);
     return at == std::string::npos ? text : text.substr(at + 1);
-}
-
-struct Child {
-    pid_t pid = -1;
-};
-
-Child Start(const std::string& pinbridge, const std::vector<std::string>& args, const fs::path& out,
-            const fs::path& err) {
-    std::vector<std::string> argv{pinbridge};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    Child child;
-    child.pid = ::fork();
-    if (child.pid == 0) {
-        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
-            ::_exit(126);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    return child;
-}
-
-// The exit status, or none when it is still running after `limit`.
-std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-    const auto until = Clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return status;
-        if (Clock::now() >= until)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
 }
 
 // Waits for the k-th change in the data folder (a save's temporary file written, a rename, an
@@ -424,11 +388,11 @@ TEST(KillTest, KillsAtRandomMomentsLoseNothing) {
     for (unsigned long round = 1; round <= rounds; ++round) {
         const unsigned long childSeed = random() % 100000;
         Drain(inotify);
-        Child child = Start(pinbridge,
-                            {"--headless", "--autoplay", "100000", "--seed",
-                             std::to_string(childSeed), "--data-dir", data.string()},
-                            out, err);
-        ASSERT_GT(child.pid, 0) << std::strerror(errno);
+        const pid_t child = Start(pinbridge,
+                                  {"--headless", "--autoplay", "100000", "--seed",
+                                   std::to_string(childSeed), "--data-dir", data.string()},
+                                  out, err);
+        ASSERT_GT(child, 0) << std::strerror(errno);
         // Half the kills at a moment anywhere in the run, half right after a change on disk.
         std::string how;
         if (random() % 2 == 0) {
@@ -444,8 +408,8 @@ TEST(KillTest, KillsAtRandomMomentsLoseNothing) {
                   " us";
             ++onWrite;
         }
-        ::kill(child.pid, SIGKILL);
-        std::optional<int> status = WaitFor(child.pid, std::chrono::seconds(60));
+        ::kill(child, SIGKILL);
+        std::optional<int> status = WaitFor(child, std::chrono::seconds(60));
         ASSERT_TRUE(status) << "pinbridge did not end after SIGKILL";
 
         std::vector<std::string> problems;
@@ -459,14 +423,14 @@ TEST(KillTest, KillsAtRandomMomentsLoseNothing) {
     }
 
     // A last run to the end: it goes on from the save and plays normally.
-    Child final = Start(
+    const pid_t final = Start(
         pinbridge, {"--headless", "--autoplay", "2", "--seed", "1", "--data-dir", data.string()},
         out, err);
-    ASSERT_GT(final.pid, 0);
-    std::optional<int> status = WaitFor(final.pid, std::chrono::seconds(300));
+    ASSERT_GT(final, 0);
+    std::optional<int> status = WaitFor(final, std::chrono::seconds(300));
     if (!status) {
-        ::kill(final.pid, SIGKILL);
-        WaitFor(final.pid, std::chrono::seconds(60));
+        ::kill(final, SIGKILL);
+        WaitFor(final, std::chrono::seconds(60));
     }
     std::vector<std::string> problems;
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
