@@ -1,5 +1,6 @@
 #include "engine/font/GlyphAtlas.h"
 
+#include "engine/file/WholeFile.h"
 #include "engine/font/PngCodec.h"
 #include "engine/resources/Resources.h"
 
@@ -7,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace engine {
@@ -22,40 +21,22 @@ using Json = nlohmann::json;
 constexpr std::uintmax_t kMaxJsonBytes = 4u << 20;
 constexpr std::uintmax_t kMaxPngBytes = 32u << 20;
 
-std::optional<std::vector<std::uint8_t>> ReadBounded(const std::filesystem::path& file,
-                                                     std::uintmax_t limit, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = file.string() + " cannot be read: " + ec.message();
-        return std::nullopt;
-    }
-    if (size > limit) {
-        error = file.string() + " is too large (" + std::to_string(size) + " bytes)";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()),
-                        static_cast<std::streamsize>(bytes.size()))) {
-        error = file.string() + " cannot be read";
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-std::optional<std::filesystem::path> LocateFile(std::string_view base, std::string_view extension,
-                                                std::string& error) {
+// content/<base><extension>, read whole: a regular file within `limit` (a FIFO or a device at
+// the name is refused, never waited on), or none with the reason naming the file.
+std::optional<std::string> ReadPart(std::string_view base, std::string_view extension,
+                                    std::uintmax_t limit, std::string& error) {
     if (!Resources::IsSafePath(base)) {
         error = "\"" + std::string(base) + "\" is not a resource path";
         return std::nullopt;
     }
-    const std::string_view extensions[] = {extension};
-    std::optional<std::filesystem::path> file = Resources::Locate(base, extensions);
-    if (!file)
-        error = (Resources::ContentRoot() / (std::string(base) + std::string(extension))).string() +
-                " is missing";
-    return file;
+    const std::filesystem::path file =
+        Resources::ContentRoot() / (std::string(base) + std::string(extension));
+    WholeFile read = WholeFile::Read(file, limit);
+    if (read.Ok())
+        return std::move(read.bytes);
+    error = file.string() +
+            (read.status == WholeFile::Status::Missing ? " is missing" : ": " + read.error);
+    return std::nullopt;
 }
 
 } // namespace
@@ -282,20 +263,14 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Load(std::string_view resourceBase
         error = "font atlas " + name + ": " + reason;
         return nullptr;
     };
-    auto jsonFile = LocateFile(resourceBase, ".json", reason);
-    if (!jsonFile)
-        return fail();
-    auto pngFile = LocateFile(resourceBase, ".png", reason);
-    if (!pngFile)
-        return fail();
-    auto json = ReadBounded(*jsonFile, kMaxJsonBytes, reason);
+    auto json = ReadPart(resourceBase, ".json", kMaxJsonBytes, reason);
     if (!json)
         return fail();
-    auto png = ReadBounded(*pngFile, kMaxPngBytes, reason);
+    auto png = ReadPart(resourceBase, ".png", kMaxPngBytes, reason);
     if (!png)
         return fail();
-    const std::string_view text(reinterpret_cast<const char*>(json->data()), json->size());
-    return FromMemory(text, *png, name, error);
+    const std::vector<std::uint8_t> image(png->begin(), png->end());
+    return FromMemory(*json, image, name, error);
 }
 
 const Glyph* GlyphAtlas::Lookup(const Face& face, char32_t c) const {

@@ -218,8 +218,9 @@ struct GlRenderer::Impl {
         std::string error;
         atlas = GlyphAtlas::Load("Fonts/Text", error);
         if (!atlas) {
-            Log::Error("Renderer: no font, texts are not drawn: " + error);
-            return;
+            // Numbers and buttons must show whatever happened to the file.
+            Log::Warning("Renderer: " + error + "; texts are drawn in the built-in font");
+            atlas = GlyphAtlas::BuiltIn();
         }
         glGenTextures(1, &atlasTexture);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
