@@ -37,7 +37,9 @@ public:
     // BuiltIn() instead.
     static std::shared_ptr<const GlyphAtlas> Load(std::string_view resourceBase,
                                                   std::string& error);
-    // The same from bytes already in memory; `name` only labels the error messages.
+    // Load(), or when it fails BuiltIn(), with one warning in the log naming the file and why.
+    static std::shared_ptr<const GlyphAtlas> LoadOrBuiltIn(std::string_view resourceBase);
+    // The same as Load from bytes already in memory; `name` only labels the error messages.
     static std::shared_ptr<const GlyphAtlas> FromMemory(std::string_view json,
                                                         const std::vector<std::uint8_t>& png,
                                                         std::string_view name, std::string& error);
