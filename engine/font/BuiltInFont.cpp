@@ -139,63 +139,65 @@ int Pack(std::vector<Field*>& fields) {
 } // namespace
 
 std::shared_ptr<const GlyphAtlas> GlyphAtlas::BuiltIn() {
-    static const std::shared_ptr<const GlyphAtlas> builtIn = [] {
-        const std::vector<GlyphShape> shapes = BuiltInGlyphShapes();
-        std::shared_ptr<GlyphAtlas> atlas(new GlyphAtlas());
-        std::vector<Made> made[2];
-        Field solid;
-        solid.width = solid.height = kSolidSide;
-        solid.pixels.assign(kSolidSide * kSolidSide, 255);
-        std::vector<Field*> fields{&solid};
-        for (int f = 0; f < 2; ++f) {
-            made[f].reserve(shapes.size() + 1);
-            for (const GlyphShape& shape : shapes)
-                made[f].push_back(MakeGlyph(shape, kStyles[f]));
-            Made space{U' ', {}, {}};
-            space.glyph.advance = kStyles[f].spaceAdvance;
-            made[f].push_back(std::move(space));
-            std::sort(made[f].begin(), made[f].end(),
-                      [](const Made& a, const Made& b) { return a.codePoint < b.codePoint; });
-            for (Made& m : made[f])
-                if (m.field.width > 0)
-                    fields.push_back(&m.field);
-        }
-        atlas->width_ = kAtlasWidth;
-        atlas->height_ = Pack(fields);
-        atlas->pixels_.assign(
-            static_cast<std::size_t>(atlas->width_) * static_cast<std::size_t>(atlas->height_), 0);
-        for (const Field* f : fields)
-            for (int y = 0; y < f->height; ++y)
-                std::copy_n(f->pixels.begin() + static_cast<std::ptrdiff_t>(y) * f->width, f->width,
-                            atlas->pixels_.begin() +
-                                static_cast<std::ptrdiff_t>(f->y + y) * atlas->width_ + f->x);
-        const auto w = static_cast<float>(atlas->width_), h = static_cast<float>(atlas->height_);
-        atlas->edge_ = kOnEdge / 255.0f;
-        atlas->spreadEm_ = kSpreadEm;
-        atlas->lineHeight_ = kLineHeight;
-        atlas->ascender_ = kAscender;
-        atlas->descender_ = kDescender;
-        atlas->solidUv_ = {(static_cast<float>(solid.x) + kSolidSide * 0.5f) / w,
-                           (static_cast<float>(solid.y) + kSolidSide * 0.5f) / h};
-        for (int f = 0; f < 2; ++f) {
-            Face& face = atlas->faces_[f];
-            for (Made& m : made[f]) {
-                if (m.field.width > 0) {
-                    m.glyph.atlasMin = {static_cast<float>(m.field.x) / w,
-                                        static_cast<float>(m.field.y) / h};
-                    m.glyph.atlasMax = {static_cast<float>(m.field.x + m.field.width) / w,
-                                        static_cast<float>(m.field.y + m.field.height) / h};
-                }
-                face.codePoints.push_back(m.codePoint);
-                face.glyphs.push_back(m.glyph);
-                if (m.codePoint < 128)
-                    face.ascii[m.codePoint] = static_cast<std::uint32_t>(face.glyphs.size());
-            }
-            face.fallback = atlas->Lookup(face, kFallback);
-        }
-        return std::shared_ptr<const GlyphAtlas>(std::move(atlas));
-    }();
+    static const std::shared_ptr<const GlyphAtlas> builtIn = MakeBuiltIn();
     return builtIn;
+}
+
+std::shared_ptr<const GlyphAtlas> GlyphAtlas::MakeBuiltIn() {
+    const std::vector<GlyphShape> shapes = BuiltInGlyphShapes();
+    std::shared_ptr<GlyphAtlas> atlas(new GlyphAtlas());
+    std::vector<Made> made[2];
+    Field solid;
+    solid.width = solid.height = kSolidSide;
+    solid.pixels.assign(kSolidSide * kSolidSide, 255);
+    std::vector<Field*> fields{&solid};
+    for (int f = 0; f < 2; ++f) {
+        made[f].reserve(shapes.size() + 1);
+        for (const GlyphShape& shape : shapes)
+            made[f].push_back(MakeGlyph(shape, kStyles[f]));
+        Made space{U' ', {}, {}};
+        space.glyph.advance = kStyles[f].spaceAdvance;
+        made[f].push_back(std::move(space));
+        std::sort(made[f].begin(), made[f].end(),
+                  [](const Made& a, const Made& b) { return a.codePoint < b.codePoint; });
+        for (Made& m : made[f])
+            if (m.field.width > 0)
+                fields.push_back(&m.field);
+    }
+    atlas->width_ = kAtlasWidth;
+    atlas->height_ = Pack(fields);
+    atlas->pixels_.assign(
+        static_cast<std::size_t>(atlas->width_) * static_cast<std::size_t>(atlas->height_), 0);
+    for (const Field* f : fields)
+        for (int y = 0; y < f->height; ++y)
+            std::copy_n(f->pixels.begin() + static_cast<std::ptrdiff_t>(y) * f->width, f->width,
+                        atlas->pixels_.begin() +
+                            static_cast<std::ptrdiff_t>(f->y + y) * atlas->width_ + f->x);
+    const auto w = static_cast<float>(atlas->width_), h = static_cast<float>(atlas->height_);
+    atlas->edge_ = kOnEdge / 255.0f;
+    atlas->spreadEm_ = kSpreadEm;
+    atlas->lineHeight_ = kLineHeight;
+    atlas->ascender_ = kAscender;
+    atlas->descender_ = kDescender;
+    atlas->solidUv_ = {(static_cast<float>(solid.x) + kSolidSide * 0.5f) / w,
+                       (static_cast<float>(solid.y) + kSolidSide * 0.5f) / h};
+    for (int f = 0; f < 2; ++f) {
+        Face& face = atlas->faces_[f];
+        for (Made& m : made[f]) {
+            if (m.field.width > 0) {
+                m.glyph.atlasMin = {static_cast<float>(m.field.x) / w,
+                                    static_cast<float>(m.field.y) / h};
+                m.glyph.atlasMax = {static_cast<float>(m.field.x + m.field.width) / w,
+                                    static_cast<float>(m.field.y + m.field.height) / h};
+            }
+            face.codePoints.push_back(m.codePoint);
+            face.glyphs.push_back(m.glyph);
+            if (m.codePoint < 128)
+                face.ascii[m.codePoint] = static_cast<std::uint32_t>(face.glyphs.size());
+        }
+        face.fallback = atlas->Lookup(face, kFallback);
+    }
+    return std::shared_ptr<const GlyphAtlas>(std::move(atlas));
 }
 
 } // namespace engine

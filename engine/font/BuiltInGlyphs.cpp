@@ -135,22 +135,30 @@ void ReadBank(std::string_view bank, bool fullWidth, std::vector<GlyphShape>& ou
                 left = std::min(left, x);
                 right = std::max(right, x);
                 const Vec2 at{static_cast<float>(x), static_cast<float>(y)};
-                bool joined = set(x - 1, y) || set(x, y - 1) ||
-                              (set(x - 1, y - 1) && !set(x - 1, y) && !set(x, y - 1)) ||
-                              (set(x + 1, y - 1) && !set(x + 1, y) && !set(x, y - 1));
-                const auto join = [&](int dx, int dy) {
-                    shape.strokes.push_back(
-                        {at, at + Vec2{static_cast<float>(dx), static_cast<float>(dy)}});
-                    joined = true;
+                // Joined from (x, y) to (x + dx, y + 1) by a diagonal.
+                const auto diagonal = [&](int fromX, int fromY, int dx) {
+                    return set(fromX, fromY) && set(fromX + dx, fromY + 1) &&
+                           !set(fromX + dx, fromY) && !set(fromX, fromY + 1);
                 };
-                if (set(x + 1, y))
-                    join(1, 0);
-                if (set(x, y + 1))
-                    join(0, 1);
-                if (set(x + 1, y + 1) && !set(x + 1, y) && !set(x, y + 1))
-                    join(1, 1);
-                if (set(x - 1, y + 1) && !set(x - 1, y) && !set(x, y + 1))
-                    join(-1, 1);
+                const bool joined = set(x - 1, y) || set(x + 1, y) || set(x, y - 1) ||
+                                    set(x, y + 1) || diagonal(x, y, 1) || diagonal(x, y, -1) ||
+                                    diagonal(x - 1, y - 1, 1) || diagonal(x + 1, y - 1, -1);
+                // One stroke per straight run, from the cell that starts it: fewer strokes
+                // to measure distances to, the same shape.
+                const auto run = [&](int dx, int dy, const auto& continues) {
+                    int steps = 0;
+                    while (continues(x + dx * steps, y + dy * steps))
+                        ++steps;
+                    shape.strokes.push_back({at, at + Vec2{static_cast<float>(dx * steps),
+                                                           static_cast<float>(dy * steps)}});
+                };
+                if (set(x + 1, y) && !set(x - 1, y))
+                    run(1, 0, [&](int cx, int cy) { return set(cx + 1, cy); });
+                if (set(x, y + 1) && !set(x, y - 1))
+                    run(0, 1, [&](int cx, int cy) { return set(cx, cy + 1); });
+                for (int dx : {1, -1})
+                    if (diagonal(x, y, dx) && !diagonal(x - dx, y - 1, dx))
+                        run(dx, 1, [&](int cx, int cy) { return diagonal(cx, cy, dx); });
                 if (!joined)
                     shape.strokes.push_back({at, at});
             }

@@ -46,8 +46,10 @@ public:
 
     // A small font of our own drawn in code (engine/font/BuiltInGlyphs.cpp): printable ASCII
     // and the symbols the game shows, in both faces, without kerning. Made on the first call
-    // (about a millisecond) and kept, so a game with its atlas whole never makes it.
+    // (under 2 ms in a release build) and kept, so a game with its atlas whole never makes it.
     static std::shared_ptr<const GlyphAtlas> BuiltIn();
+    // A new one on every call, for measuring what BuiltIn() costs the first time.
+    static std::shared_ptr<const GlyphAtlas> MakeBuiltIn();
 
     int Width() const { return width_; }
     int Height() const { return height_; }
