@@ -588,14 +588,22 @@ public:
         fs::copy(PB_SOURCE_CONTENT_DIR, root_, fs::copy_options::recursive);
         const std::string png = engine::testing::ReadText(root_ / "Fonts" / "Text.png");
         engine::testing::WriteText(root_ / "Fonts" / "Text.png", png.substr(0, png.size() / 3));
+        if (const char* before = std::getenv("PINBRIDGE_CONTENT"))
+            before_ = before;
         ::setenv("PINBRIDGE_CONTENT", root_.c_str(), 1);
     }
-    ~DamagedFontContent() { ::unsetenv("PINBRIDGE_CONTENT"); }
+    ~DamagedFontContent() {
+        if (before_)
+            ::setenv("PINBRIDGE_CONTENT", before_->c_str(), 1);
+        else
+            ::unsetenv("PINBRIDGE_CONTENT");
+    }
     DamagedFontContent(const DamagedFontContent&) = delete;
     DamagedFontContent& operator=(const DamagedFontContent&) = delete;
 
 private:
     fs::path root_;
+    std::optional<std::string> before_;
 };
 
 // The share of the pixels under a batch's glyph quads that show the glyphs' colour or, for
