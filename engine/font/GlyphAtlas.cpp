@@ -1,14 +1,14 @@
 #include "engine/font/GlyphAtlas.h"
 
+#include "engine/file/WholeFile.h"
 #include "engine/font/PngCodec.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace engine {
@@ -22,40 +22,16 @@ using Json = nlohmann::json;
 constexpr std::uintmax_t kMaxJsonBytes = 4u << 20;
 constexpr std::uintmax_t kMaxPngBytes = 32u << 20;
 
-std::optional<std::vector<std::uint8_t>> ReadBounded(const std::filesystem::path& file,
-                                                     std::uintmax_t limit, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = file.string() + " cannot be read: " + ec.message();
-        return std::nullopt;
-    }
-    if (size > limit) {
-        error = file.string() + " is too large (" + std::to_string(size) + " bytes)";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()),
-                        static_cast<std::streamsize>(bytes.size()))) {
-        error = file.string() + " cannot be read";
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-std::optional<std::filesystem::path> LocateFile(std::string_view base, std::string_view extension,
-                                                std::string& error) {
-    if (!Resources::IsSafePath(base)) {
-        error = "\"" + std::string(base) + "\" is not a resource path";
-        return std::nullopt;
-    }
-    const std::string_view extensions[] = {extension};
-    std::optional<std::filesystem::path> file = Resources::Locate(base, extensions);
-    if (!file)
-        error = (Resources::ContentRoot() / (std::string(base) + std::string(extension))).string() +
-                " is missing";
-    return file;
+// A file of the atlas read whole: a regular file within `limit` (a FIFO or a device at the
+// name is refused, never waited on), or none with the reason naming the file.
+std::optional<std::string> ReadPart(const std::filesystem::path& file, std::uintmax_t limit,
+                                    std::string& error) {
+    WholeFile read = WholeFile::Read(file, limit);
+    if (read.Ok())
+        return std::move(read.bytes);
+    error = file.string() +
+            (read.status == WholeFile::Status::Missing ? " is missing" : ": " + read.error);
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,6 +41,10 @@ struct AtlasReader {
     GlyphAtlas& atlas;
     std::string& error;
     float em = 0;
+
+    static std::shared_ptr<const GlyphAtlas> Decode(std::string_view json, const std::uint8_t* png,
+                                                    std::size_t size, bool& imageFault,
+                                                    std::string& reason);
 
     bool Fail(std::string message) {
         error = std::move(message);
@@ -250,52 +230,72 @@ struct AtlasReader {
     }
 };
 
+// The atlas from its two files' bytes, or none with the reason and whether the image (rather
+// than the metrics) is at fault.
+std::shared_ptr<const GlyphAtlas> AtlasReader::Decode(std::string_view json,
+                                                      const std::uint8_t* png, std::size_t size,
+                                                      bool& imageFault, std::string& reason) {
+    std::shared_ptr<GlyphAtlas> atlas(new GlyphAtlas());
+    imageFault = true;
+    if (!font_png::DecodeGrey(png, size, GlyphAtlas::kMaxSide, atlas->width_, atlas->height_,
+                              atlas->pixels_, reason))
+        return nullptr;
+    imageFault = false;
+    Json root = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (root.is_discarded()) {
+        reason = "not valid JSON";
+        return nullptr;
+    }
+    AtlasReader reader{*atlas, reason};
+    if (!reader.Read(root))
+        return nullptr;
+    return atlas;
+}
+
 std::shared_ptr<const GlyphAtlas> GlyphAtlas::FromMemory(std::string_view json,
                                                          const std::vector<std::uint8_t>& png,
                                                          std::string_view name,
                                                          std::string& error) {
-    std::shared_ptr<GlyphAtlas> atlas(new GlyphAtlas());
+    bool imageFault = false;
     std::string reason;
-    if (!font_png::DecodeGrey(png.data(), png.size(), kMaxSide, atlas->width_, atlas->height_,
-                              atlas->pixels_, reason)) {
-        error = "font atlas " + std::string(name) + ": image: " + reason;
-        return nullptr;
-    }
-    Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded()) {
-        error = "font atlas " + std::string(name) + ": metrics: not valid JSON";
-        return nullptr;
-    }
-    AtlasReader reader{*atlas, reason};
-    if (!reader.Read(root)) {
-        error = "font atlas " + std::string(name) + ": metrics: " + reason;
-        return nullptr;
-    }
+    auto atlas = AtlasReader::Decode(json, png.data(), png.size(), imageFault, reason);
+    if (!atlas)
+        error =
+            "font atlas " + std::string(name) + (imageFault ? ": image: " : ": metrics: ") + reason;
     return atlas;
 }
 
 std::shared_ptr<const GlyphAtlas> GlyphAtlas::Load(std::string_view resourceBase,
                                                    std::string& error) {
     std::string reason;
-    const std::string name(resourceBase);
-    auto fail = [&] {
-        error = "font atlas " + name + ": " + reason;
+    const std::string prefix = "font atlas " + std::string(resourceBase) + ": ";
+    if (!Resources::IsSafePath(resourceBase)) {
+        error = prefix + "\"" + std::string(resourceBase) + "\" is not a resource path";
         return nullptr;
-    };
-    auto jsonFile = LocateFile(resourceBase, ".json", reason);
-    if (!jsonFile)
-        return fail();
-    auto pngFile = LocateFile(resourceBase, ".png", reason);
-    if (!pngFile)
-        return fail();
-    auto json = ReadBounded(*jsonFile, kMaxJsonBytes, reason);
-    if (!json)
-        return fail();
-    auto png = ReadBounded(*pngFile, kMaxPngBytes, reason);
-    if (!png)
-        return fail();
-    const std::string_view text(reinterpret_cast<const char*>(json->data()), json->size());
-    return FromMemory(text, *png, name, error);
+    }
+    const std::filesystem::path base = Resources::ContentRoot() / std::string(resourceBase);
+    const std::filesystem::path jsonFile = base.string() + ".json",
+                                pngFile = base.string() + ".png";
+    auto json = ReadPart(jsonFile, kMaxJsonBytes, reason);
+    auto png = json ? ReadPart(pngFile, kMaxPngBytes, reason) : std::nullopt;
+    if (!png) {
+        error = prefix + reason;
+        return nullptr;
+    }
+    bool imageFault = false;
+    auto atlas = AtlasReader::Decode(*json, reinterpret_cast<const std::uint8_t*>(png->data()),
+                                     png->size(), imageFault, reason);
+    if (!atlas)
+        error = prefix + (imageFault ? pngFile : jsonFile).string() + ": " + reason;
+    return atlas;
+}
+
+std::shared_ptr<const GlyphAtlas> GlyphAtlas::LoadOrBuiltIn(std::string_view resourceBase) {
+    std::string error;
+    if (auto atlas = Load(resourceBase, error))
+        return atlas;
+    Log::Warning("Font: " + error + "; texts are drawn in the built-in font");
+    return BuiltIn();
 }
 
 const Glyph* GlyphAtlas::Lookup(const Face& face, char32_t c) const {

@@ -33,13 +33,23 @@ public:
     static constexpr char32_t kFallback = U'?';
 
     // Reads content/<resourceBase>.json and .png. On failure returns none and says why in
-    // `error`; nothing else changes, so the caller can log it and draw without text.
+    // `error` (naming the file); nothing else changes, so the caller can log it and draw with
+    // BuiltIn() instead.
     static std::shared_ptr<const GlyphAtlas> Load(std::string_view resourceBase,
                                                   std::string& error);
-    // The same from bytes already in memory; `name` only labels the error messages.
+    // Load(), or when it fails BuiltIn(), with one warning in the log naming the file and why.
+    static std::shared_ptr<const GlyphAtlas> LoadOrBuiltIn(std::string_view resourceBase);
+    // The same as Load from bytes already in memory; `name` only labels the error messages.
     static std::shared_ptr<const GlyphAtlas> FromMemory(std::string_view json,
                                                         const std::vector<std::uint8_t>& png,
                                                         std::string_view name, std::string& error);
+
+    // A small font of our own drawn in code (engine/font/BuiltInGlyphs.cpp): printable ASCII
+    // and the symbols the game shows, in both faces, without kerning. Made on the first call
+    // (under 2 ms in a release build) and kept, so a game with its atlas whole never makes it.
+    static std::shared_ptr<const GlyphAtlas> BuiltIn();
+    // A new one on every call, for measuring what BuiltIn() costs the first time.
+    static std::shared_ptr<const GlyphAtlas> MakeBuiltIn();
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -9,7 +9,6 @@
 #include "engine/draw/WorldGather.h"
 #include "engine/font/GlyphAtlas.h"
 #include "engine/gl/Shaders.h"
-#include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Vec4.h"
 #include "engine/runtime/Runtime.h"
@@ -215,12 +214,8 @@ struct GlRenderer::Impl {
     }
 
     void LoadAtlas() {
-        std::string error;
-        atlas = GlyphAtlas::Load("Fonts/Text", error);
-        if (!atlas) {
-            Log::Error("Renderer: no font, texts are not drawn: " + error);
-            return;
-        }
+        // Numbers and buttons must show whatever happened to the file.
+        atlas = GlyphAtlas::LoadOrBuiltIn("Fonts/Text");
         glGenTextures(1, &atlasTexture);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

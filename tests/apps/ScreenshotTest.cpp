@@ -8,6 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/draw/DrawList.h"
+#include "engine/draw/InterfaceGather.h"
+#include "engine/draw/WorldGather.h"
+#include "engine/font/GlyphAtlas.h"
 #include "engine/random/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -41,6 +45,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -272,6 +277,7 @@ protected:
         std::string output;
         const int code = RunPinbridge(args, output);
         EXPECT_EQ(code, 0) << output;
+        output_ = output;
         std::optional<Picture> picture = ReadPicture(file);
         if (!picture) {
             ADD_FAILURE() << "no picture was written:\n" << output;
@@ -291,6 +297,7 @@ protected:
     }
 
     TempFolder folder_;
+    std::string output_; // what the last shot's run printed
 };
 
 // Points on the visible parts of a pin's body, in the world: a ring on its top between the
@@ -571,6 +578,113 @@ TEST_F(ScreenshotTest, ALevelsEndSaysSoAndTheFallenFadeFromView) {
     ASSERT_TRUE(moment->Shown());
     EXPECT_EQ(moment->Shown()->outcome, game::LevelResult::Outcome::Lost);
     ExpectResultOnScreen(Shoot(lost, play), *moment, colours);
+}
+
+// A copy of the game's content whose font atlas image is cut short, handed to the pinbridge runs
+// while it lives.
+class DamagedFontContent {
+public:
+    explicit DamagedFontContent(const fs::path& folder) : root_(folder / "content") {
+        fs::copy(PB_SOURCE_CONTENT_DIR, root_, fs::copy_options::recursive);
+        const std::string png = engine::testing::ReadText(root_ / "Fonts" / "Text.png");
+        engine::testing::WriteText(root_ / "Fonts" / "Text.png", png.substr(0, png.size() / 3));
+        if (const char* before = std::getenv("PINBRIDGE_CONTENT"))
+            before_ = before;
+        ::setenv("PINBRIDGE_CONTENT", root_.c_str(), 1);
+    }
+    ~DamagedFontContent() {
+        if (before_)
+            ::setenv("PINBRIDGE_CONTENT", before_->c_str(), 1);
+        else
+            ::unsetenv("PINBRIDGE_CONTENT");
+    }
+    DamagedFontContent(const DamagedFontContent&) = delete;
+    DamagedFontContent& operator=(const DamagedFontContent&) = delete;
+
+private:
+    fs::path root_;
+    std::optional<std::string> before_;
+};
+
+// The share of the pixels under a batch's glyph quads that show the glyphs' colour or, for
+// outlined ones, their rim. Where no text is drawn they show the ground, a pin or a button.
+struct TextPixels {
+    long long inked = 0, all = 0;
+    double Share() const { return all ? static_cast<double>(inked) / static_cast<double>(all) : 0; }
+};
+void CountTextPixels(const Picture& picture, const engine::SpriteBatch& batch,
+                     const std::function<engine::Vec3(engine::Vec3)>& toScreen, TextPixels& out) {
+    const auto& v = batch.Vertices();
+    const auto near = [](const Rgb& p, const Rgb& c, int within) {
+        int d = 0;
+        for (int i = 0; i < 3; ++i)
+            d += (p[i] - c[i]) * (p[i] - c[i]);
+        return d <= within * within;
+    };
+    const Rgb rim = ToRgb(engine::kOutlineColor);
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        const auto mode = static_cast<engine::SpriteMode>(std::lround(v[q].mode));
+        if (mode != engine::SpriteMode::Glyph && mode != engine::SpriteMode::Outlined)
+            continue;
+        const std::uint32_t c = v[q].color;
+        const Rgb colour{static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+                         static_cast<int>(c >> 16 & 0xFF)};
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (std::size_t k = q; k < q + 4; ++k) {
+            const engine::Vec3 s = toScreen(v[k].position);
+            x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+            y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+        }
+        for (float y = std::floor(y0) + 0.5f; y < y1; ++y)
+            for (float x = std::floor(x0) + 0.5f; x < x1; ++x)
+                if (std::optional<Rgb> p = picture.AtScreen(x, y)) {
+                    ++out.all;
+                    out.inked += near(*p, colour, 60) ||
+                                 (mode == engine::SpriteMode::Outlined && near(*p, rim, 40));
+                }
+    }
+}
+
+TEST_F(ScreenshotTest, ADamagedFontAtlasStillShowsTheMenusAndThePinsTexts) {
+    const DamagedFontContent content(folder_.path());
+    const std::shared_ptr<const engine::GlyphAtlas> font = engine::GlyphAtlas::BuiltIn();
+    engine::DrawList list;
+    const auto asIs = [](engine::Vec3 p) { return p; };
+
+    const long long menuFrames = 240;
+    const Picture menu = Shoot(menuFrames, {});
+    ASSERT_FALSE(menu.rgba.empty());
+    EXPECT_NE(output_.find("[warning] Font: font atlas Fonts/Text: "), std::string::npos)
+        << output_;
+    EXPECT_NE(output_.find("Text.png: damaged PNG"), std::string::npos) << output_;
+    {
+        Replay replay(ReplayData(), std::nullopt);
+        replay.Run(menuFrames);
+        engine::GatherInterface(replay.scene(), font.get(), nullptr, list);
+        TextPixels text;
+        for (int i = 0; i < list.layerCount; ++i)
+            CountTextPixels(menu, list.layers[static_cast<std::size_t>(i)].sprites, asIs, text);
+        ASSERT_GT(text.all, 0) << "no texts in the menu";
+        EXPECT_GT(text.Share(), 0.15) << "the menu's texts";
+    }
+
+    Replay replay(ReplayData(), 1);
+    const auto playing = [] {
+        const game::Stage* stage = game::Stage::Instance.Get();
+        return stage && stage->State() == game::StageState::Game;
+    };
+    ASSERT_TRUE(replay.RunUntil(playing, 3000)) << "the first level never started";
+    replay.Run(replay.Frames() + 60);
+    const Picture level = Shoot(replay.Frames(), {"--autoplay", "1"});
+    ASSERT_FALSE(level.rgba.empty());
+    list.Clear();
+    engine::GatherWorld(replay.scene(), engine::Camera::Main(), font.get(), list);
+    ASSERT_GT(list.labels.QuadCount(), 0) << "no pin numbers in the level";
+    const engine::Camera* camera = engine::Camera::Main();
+    TextPixels labels;
+    CountTextPixels(
+        level, list.labels, [&](engine::Vec3 p) { return camera->WorldToScreenPoint(p); }, labels);
+    EXPECT_GT(labels.Share(), 0.15) << "the pins' numbers";
 }
 
 TEST_F(ScreenshotTest, AnUnwritableFileIsRefusedWithItsReason) {

@@ -1,8 +1,11 @@
 #include "engine/font/GlyphAtlas.h"
+#include "engine/font/FontBaker.h"
+#include "engine/font/TextLayout.h"
 #include "engine/font/Utf8.h"
 #include "engine/resources/Resources.h"
 #include "tests/engine/font/CommittedAtlas.h"
 #include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace engine {
@@ -42,8 +46,16 @@ std::uint8_t Texel(const GlyphAtlas& atlas, int x, int y) {
     return atlas.Pixels()[static_cast<std::size_t>(y * atlas.Width() + x)];
 }
 
-TEST(GlyphAtlasTest, CommittedAtlasHoldsEveryPrintableAsciiGlyphWhole) {
-    const GlyphAtlas& atlas = CommittedAtlas();
+// The kept atlas and the built-in one, for the checks both must pass.
+struct NamedAtlas {
+    const char* name;
+    const GlyphAtlas& atlas;
+};
+std::vector<NamedAtlas> BothAtlases() {
+    return {{"committed", CommittedAtlas()}, {"built-in", *GlyphAtlas::BuiltIn()}};
+}
+
+void ExpectEveryPrintableAsciiGlyphWhole(const GlyphAtlas& atlas) {
     const int w = atlas.Width(), h = atlas.Height();
     EXPECT_TRUE(w > 0 && (w & (w - 1)) == 0 && h > 0 && (h & (h - 1)) == 0) << w << " x " << h;
     ASSERT_EQ(atlas.Pixels().size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -94,6 +106,13 @@ TEST(GlyphAtlasTest, CommittedAtlasHoldsEveryPrintableAsciiGlyphWhole) {
         }
 }
 
+TEST(GlyphAtlasTest, BothAtlasesHoldEveryPrintableAsciiGlyphWhole) {
+    for (const NamedAtlas& a : BothAtlases()) {
+        SCOPED_TRACE(a.name);
+        ExpectEveryPrintableAsciiGlyphWhole(a.atlas);
+    }
+}
+
 TEST(GlyphAtlasTest, LookupsFallBackKernAndTellTheFacesApart) {
     const GlyphAtlas& atlas = CommittedAtlas();
     for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
@@ -115,29 +134,69 @@ TEST(GlyphAtlasTest, LookupsFallBackKernAndTellTheFacesApart) {
 }
 
 TEST(GlyphAtlasTest, SolidTexelAndItsFilteredNeighboursAreInsideTheField) {
-    const GlyphAtlas& atlas = CommittedAtlas();
-    const Vec2 uv = atlas.SolidUv();
-    const float fx = uv.x * static_cast<float>(atlas.Width());
-    const float fy = uv.y * static_cast<float>(atlas.Height());
-    const auto edge = static_cast<int>(std::lround(atlas.EdgeValue() * 255));
-    // Bilinear filtering reads the texels within half a texel (and a mip level's worth).
-    for (float dy : {-1.5f, 0.f, 1.5f})
-        for (float dx : {-1.5f, 0.f, 1.5f})
-            EXPECT_GT(Texel(atlas, static_cast<int>(fx + dx), static_cast<int>(fy + dy)), edge);
+    for (const auto& [name, atlas] : BothAtlases()) {
+        SCOPED_TRACE(name);
+        const Vec2 uv = atlas.SolidUv();
+        const float fx = uv.x * static_cast<float>(atlas.Width());
+        const float fy = uv.y * static_cast<float>(atlas.Height());
+        const auto edge = static_cast<int>(std::lround(atlas.EdgeValue() * 255));
+        // Bilinear filtering reads the texels within half a texel (and a mip level's worth).
+        for (float dy : {-1.5f, 0.f, 1.5f})
+            for (float dx : {-1.5f, 0.f, 1.5f})
+                EXPECT_GT(Texel(atlas, static_cast<int>(fx + dx), static_cast<int>(fy + dy)), edge);
+    }
+}
+
+// Texts are laid out for the kept atlas (buttons, lines, label boxes): drawn in the built-in
+// font they must still fit, so its measures stay close; numbers keep their width as they count.
+TEST(GlyphAtlasTest, TheBuiltInFontMeasuresLikeTheKeptOneAndFallsBack) {
+    const GlyphAtlas& kept = CommittedAtlas();
+    const GlyphAtlas& builtIn = *GlyphAtlas::BuiltIn();
+    EXPECT_EQ(GlyphAtlas::BuiltIn(), GlyphAtlas::BuiltIn()) << "made once and kept";
+    EXPECT_NEAR(builtIn.LineHeight(), kept.LineHeight(), 0.05f);
+    EXPECT_NEAR(builtIn.Ascender(), kept.Ascender(), 0.05f);
+    EXPECT_NEAR(builtIn.Descender(), kept.Descender(), 0.05f);
+    for (bool bold : {false, true})
+        for (const char* text : {"Play", "Kingdom", "World: 12", "Sound on", "x2 x3 100 25",
+                                 "Castles need more points than theirs,"}) {
+            SCOPED_TRACE(text);
+            std::vector<TextRun> runs(1);
+            runs[0].text = text;
+            runs[0].bold = bold;
+            const float ours = MeasureText(builtIn, runs, 1).x;
+            const float theirs = MeasureText(kept, runs, 1).x;
+            EXPECT_GT(ours, theirs * 0.85f);
+            EXPECT_LT(ours, theirs * 1.15f);
+        }
+    for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
+        const Glyph& fallback = builtIn.Find(face, GlyphAtlas::kFallback);
+        EXPECT_EQ(&builtIn.Find(face, U'\u00E9'), &fallback);
+        EXPECT_FALSE(builtIn.Contains(face, U'\x7F'));
+        for (char32_t digit = U'1'; digit <= U'9'; ++digit)
+            EXPECT_EQ(builtIn.Find(face, digit).advance, builtIn.Find(face, U'0').advance);
+        for (char32_t symbol : FontBakeSettings{}.extraCodePoints)
+            EXPECT_TRUE(builtIn.Contains(face, symbol))
+                << "U+" << std::hex << static_cast<std::uint32_t>(symbol);
+    }
+    EXPECT_GT(builtIn.Find(FontFace::Bold, U'W').advance,
+              builtIn.Find(FontFace::Regular, U'W').advance);
+    EXPECT_EQ(builtIn.Kerning(FontFace::Regular, U'A', U'V'), 0);
 }
 
 // Every non-ASCII character in a string literal of the game's code or content must be baked,
 // or it shows as '?'.
+// The built-in font has them too: a game whose atlas is damaged shows the same texts.
 TEST(GlyphAtlasTest, EveryCharacterOfTheGameTextsIsBaked) {
-    const GlyphAtlas& atlas = CommittedAtlas();
     const std::filesystem::path root = PB_SOURCE_DIR;
     std::vector<std::string> missing;
     auto check = [&](const std::filesystem::path& file, const std::string& literal) {
         for (std::size_t i = 0; i < literal.size();) {
             const Utf8Step step = DecodeUtf8(literal, i);
-            if (step.codePoint >= 0x80 && (!atlas.Contains(FontFace::Regular, step.codePoint) ||
-                                           !atlas.Contains(FontFace::Bold, step.codePoint)))
-                missing.push_back(file.string() + ": U+" + std::to_string(step.codePoint));
+            for (const auto& [name, atlas] : BothAtlases())
+                if (step.codePoint >= 0x80 && (!atlas.Contains(FontFace::Regular, step.codePoint) ||
+                                               !atlas.Contains(FontFace::Bold, step.codePoint)))
+                    missing.push_back(std::string(name) + " " + file.string() + ": U+" +
+                                      std::to_string(step.codePoint));
             i += step.length;
         }
     };
@@ -176,7 +235,7 @@ TEST(GlyphAtlasTest, EveryCharacterOfTheGameTextsIsBaked) {
         }
     }
     EXPECT_TRUE(missing.empty()) << "not in the atlas (add them to FontBakeSettings and run "
-                                    "scripts/make-font): "
+                                    "scripts/make-font, and draw them in BuiltInGlyphs.cpp): "
                                  << ::testing::PrintToString(missing);
 }
 
@@ -378,6 +437,85 @@ TEST(GlyphAtlasTest, MissingFilesAndBadPathsAreReported) {
         EXPECT_EQ(error.rfind("font atlas ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    Resources::SetContentRoot(previous);
+}
+
+// Whatever happened to the atlas files, the game gets a font to draw with and the log says once
+// which file and why. A FIFO or a device at a name is refused at once, never waited on.
+TEST(GlyphAtlasTest, DamagedAtlasFilesFallBackToTheBuiltInFontWithOneWarning) {
+    testing::TempFolder content;
+    const std::filesystem::path fonts = content / "Fonts";
+    const std::filesystem::path json = fonts / "Text.json", png = fonts / "Text.png";
+    const std::string goodJson = testing::ReadText(kFonts / "Text.json");
+    const std::string goodPng = testing::ReadText(kFonts / "Text.png");
+    Json outOfBounds = Json::parse(goodJson);
+    outOfBounds["faces"]["regular"]["glyphs"][40][1] = 5000;
+    const std::vector<std::uint8_t> small = TinyPng(4, 4);
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        const char* file;    // the file the warning names
+        const char* message; // part of the reason
+    } cases[] = {
+        {"no image", [&] { std::filesystem::remove(png); }, "Text.png", "is missing"},
+        {"no metrics", [&] { std::filesystem::remove(json); }, "Text.json", "is missing"},
+        {"truncated image", [&] { testing::WriteText(png, goodPng.substr(0, goodPng.size() / 3)); },
+         "Text.png", "damaged PNG"},
+        {"empty image", [&] { testing::WriteText(png, ""); }, "Text.png", "not a PNG"},
+        {"image of another size",
+         [&] { testing::WriteText(png, std::string(small.begin(), small.end())); }, "Text.json",
+         "but the image is 4 x 4"},
+        {"garbage metrics", [&] { testing::WriteText(json, "{\"format\": 1, ]]"); }, "Text.json",
+         "not valid JSON"},
+        {"metrics out of bounds", [&] { testing::WriteText(json, outOfBounds.dump()); },
+         "Text.json", "outside the atlas"},
+        {"image over the limit", [&] { std::filesystem::resize_file(png, 64u << 20); }, "Text.png",
+         "too large"},
+        {"folder at the metrics",
+         [&] {
+             std::filesystem::remove(json);
+             std::filesystem::create_directory(json);
+         },
+         "Text.json", "not a regular file (a folder)"},
+        {"FIFO at the image",
+         [&] {
+             std::filesystem::remove(png);
+             ASSERT_EQ(::mkfifo(png.c_str(), 0600), 0);
+         },
+         "Text.png", "not a regular file (a FIFO)"},
+    };
+    const std::filesystem::path previous = Resources::ContentRoot();
+    Resources::SetContentRoot(content.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(fonts);
+        std::filesystem::create_directories(fonts);
+        testing::WriteText(json, goodJson);
+        testing::WriteText(png, goodPng);
+        c.damage();
+        testing::LogCapture log;
+        const auto atlas = GlyphAtlas::LoadOrBuiltIn("Fonts/Text");
+        EXPECT_EQ(atlas, GlyphAtlas::BuiltIn());
+        const std::vector<std::string> warnings = log.Messages();
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_EQ(log.Lines()[0].type, LogType::Warning);
+        const std::string& warning = warnings[0];
+        EXPECT_EQ(warning.rfind("Font: font atlas Fonts/Text: ", 0), 0u) << warning;
+        EXPECT_NE(warning.find((fonts / c.file).string()), std::string::npos) << warning;
+        EXPECT_NE(warning.find(c.message), std::string::npos) << warning;
+        EXPECT_NE(warning.find("texts are drawn in the built-in font"), std::string::npos);
+    }
+    // The files whole again: the kept atlas, and nothing said.
+    std::filesystem::remove_all(fonts);
+    std::filesystem::create_directories(fonts);
+    testing::WriteText(json, goodJson);
+    testing::WriteText(png, goodPng);
+    testing::LogCapture log;
+    const auto atlas = GlyphAtlas::LoadOrBuiltIn("Fonts/Text");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_NE(atlas, GlyphAtlas::BuiltIn());
+    EXPECT_EQ(atlas->Width(), CommittedAtlas().Width());
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
     Resources::SetContentRoot(previous);
 }
 
