@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -31,6 +32,9 @@ constexpr float kSlack = 0.01f;
 float Max(float a, float b) {
     return a < b ? b : a;
 }
+float Min(float a, float b) {
+    return b < a ? b : a;
+}
 
 // The loops over the whole rope. Each takes its buffers as pointers that share nothing and
 // runs over whole blocks with an int counter, so the compiler runs it in vector lanes with no
@@ -53,12 +57,14 @@ void Integrate(float* __restrict x, float* __restrict y, float* __restrict z, fl
     }
 }
 
-// Each segment's direction and its row of the system (see Rope::Solve). The segment buffers
-// point at segment 0; worst[l] keeps the largest stretch of lane l of the blocks.
+// Each segment's direction and its row of the system (see Rope::Solve), asking for at most `cap`
+// of stretch to be taken out. The segment buffers point at segment 0; worst[l] keeps the largest
+// stretch of lane l of the blocks.
 void Rows(const float* __restrict x, const float* __restrict y, const float* __restrict z,
           const float* __restrict w, float* __restrict nx, float* __restrict ny,
           float* __restrict nz, float* __restrict active, float* __restrict diag,
-          float* __restrict rhs, float* __restrict worst, int segments, int n, float rest) {
+          float* __restrict rhs, float* __restrict worst, int segments, int n, float rest,
+          float cap) {
     for (int b = 0; b < segments; b += static_cast<int>(kBlock)) {
         for (int l = 0; l < static_cast<int>(kBlock); ++l) {
             const int i = b + l;
@@ -75,7 +81,7 @@ void Rows(const float* __restrict x, const float* __restrict y, const float* __r
             // Segments at their length or a hair short take part too: a pull at the ends has
             // to reach through them to the rest of the rope. Only a plainly slack one drops out.
             const bool on = (stretch > -kSlack * rest) & (weight > 0.0f) & (i < n);
-            rhs[i] = on ? stretch : 0.0f;
+            rhs[i] = on ? Min(stretch, cap) : 0.0f;
             diag[i] = on ? weight : 1.0f;
             active[i] = on ? 1.0f : 0.0f;
             worst[l] = Max(worst[l], on ? stretch : 0.0f);
@@ -94,18 +100,26 @@ void Couplings(const float* __restrict w, const float* __restrict nx, const floa
 }
 
 // Particle j moves by w[j] (mu[j] n[j] - mu[j-1] n[j-1]), segment i stored at i + 1; a free
-// one stays on or above the floor.
+// one stays on or above the floor. farthest[l] keeps the largest squared move of lane l of the
+// blocks.
 void Move(float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict w,
           const float* __restrict mu, const float* __restrict nx, const float* __restrict ny,
-          const float* __restrict nz, int particles, float floor) {
-    for (int j = 0; j < particles; ++j) {
-        // mu[0] and mu[n + 1] are 0: the ends have a segment on one side only.
-        const float after = Max(mu[j + 1], 0.0f) * w[j];
-        const float before = Max(mu[j], 0.0f) * w[j];
-        x[j] += after * nx[j + 1] - before * nx[j];
-        const float yj = y[j] + (after * ny[j + 1] - before * ny[j]);
-        y[j] = w[j] > 0.0f ? Max(yj, floor) : yj;
-        z[j] += after * nz[j + 1] - before * nz[j];
+          const float* __restrict nz, float* __restrict farthest, int particles, float floor) {
+    for (int b = 0; b < particles; b += static_cast<int>(kBlock)) {
+        for (int l = 0; l < static_cast<int>(kBlock); ++l) {
+            const int j = b + l;
+            // mu[0] and mu[n + 1] are 0: the ends have a segment on one side only.
+            const float after = Max(mu[j + 1], 0.0f) * w[j];
+            const float before = Max(mu[j], 0.0f) * w[j];
+            const float dx = after * nx[j + 1] - before * nx[j];
+            const float dy = after * ny[j + 1] - before * ny[j];
+            const float dz = after * nz[j + 1] - before * nz[j];
+            x[j] += dx;
+            const float yj = y[j] + dy;
+            y[j] = w[j] > 0.0f ? Max(yj, floor) : yj;
+            z[j] += dz;
+            farthest[l] = Max(farthest[l], dx * dx + dy * dy + dz * dz);
+        }
     }
 }
 
@@ -118,6 +132,24 @@ void Move(float* __restrict x, float* __restrict y, float* __restrict z, const f
 constexpr float kTautSlack = 0.01f;
 constexpr float kNewtonReach = 0.05f;
 constexpr int kRelaxPasses = 16;
+
+// What one Newton step leaves is of the second order in its moves: a segment whose ends moved
+// by d and e apart from each other ends at most |d - e|^2 / (2 rest) too long. A resting bridge
+// moves its particles by what gravity gives a substep and is left a few millionths long; a long
+// rope under its own weight, or one swinging, moves them farther, and what one step leaves
+// feeds the next substep's motion until the rope never comes to rest (from about 160 segments
+// at 1.08 times the gap, 96 at 1.02). So the substep takes further steps, up to kMostPasses,
+// while that bound, or the stretch measured, is above kSettled of the rest length.
+constexpr float kSettled = 1e-4f;
+constexpr int kMostPasses = 8;
+
+// The passes one segment at a time cannot carry the weight of a long rope: after a shock, one
+// of a few hundred segments can stay stretched beyond kNewtonReach at every substep, for good.
+// A rope left alone (anchors and length still) that they keep from its reach for
+// kStuckSubsteps more substeps than it spends within it takes Newton's steps after them too,
+// each asking no segment for more than kNewtonReach. 2 s: a bridge of up to 96 segments yanked
+// and left alone is back within reach in under 0.9 s; while dragged it never counts.
+constexpr int kStuckSubsteps = 240;
 
 } // namespace
 
@@ -228,6 +260,7 @@ void Rope::LayOut() {
         Pin(i, Vec3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(n)));
     accumulator_ = 0;
     shownLag_ = 0;
+    farSubsteps_ = 0;
     laidOut_ = true;
     laidOutPinned_ = start && end;
 }
@@ -254,6 +287,14 @@ void Rope::Simulate(float deltaTime) {
 
     if (!(deltaTime > 0.0f))
         return;
+    // A rope whose anchors or length move is being shaken, not stuck: only one left alone
+    // counts its substeps far from its length.
+    if (start != shakenStart_ || end != shakenEnd_ || restLength_ != shakenRest_) {
+        farSubsteps_ = 0;
+        shakenStart_ = start;
+        shakenEnd_ = end;
+        shakenRest_ = restLength_;
+    }
     accumulator_ = std::min(accumulator_ + static_cast<double>(deltaTime),
                             static_cast<double>(kSubstep) * kMaxSubsteps);
     const float retain = std::pow(1.0f - Clamp01(damping), kSubstep);
@@ -283,13 +324,28 @@ void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retai
         w_[last] = 0;
     }
     const float rest = restLength_ / static_cast<float>(activeSegments_);
-    const bool taut =
-        pinStart && pinEnd && restLength_ < Vec3::Distance(start, end) * (1.0f + kTautSlack);
-    for (int pass = 0; pass < passes; ++pass) {
-        if (taut || !Solve(rest)) {
+    if (pinStart && pinEnd && restLength_ < Vec3::Distance(start, end) * (1.0f + kTautSlack)) {
+        Relax(rest, start, pinStart, end, pinEnd);
+        return;
+    }
+    // Far from its length after this many substeps: partial steps follow the passes.
+    const bool stuck = farSubsteps_ >= kStuckSubsteps;
+    for (int pass = 0; pass < std::max(passes, kMostPasses); ++pass) {
+        // The designer's passes always step; the further ones only where stretch is left.
+        const Pass done = Solve(rest, pass < passes ? -1.0f : kSettled, stuck && pass > 0);
+        if (done.far) {
+            // Too far for a step (partial steps never are): the passes one segment at a time.
+            if (pass == 0)
+                ++farSubsteps_;
             Relax(rest, start, pinStart, end, pinEnd);
-            return;
+            if (!stuck)
+                return;
+            continue;
         }
+        if (pass == 0)
+            farSubsteps_ = std::max(0, farSubsteps_ - 1);
+        if (pass + 1 >= passes && 2.0f * done.move * done.move <= kSettled)
+            return;
     }
 }
 
@@ -302,19 +358,20 @@ void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retai
 // Where the rope folds back (n[i].n[i+1] < 0) the coupling would ask for pushes: it is left out
 // too. What is left is symmetric and diagonally dominant, singular only for a straight rope
 // pinned at both ends, which the substep never hands over: the elimination needs no pivoting.
-bool Rope::Solve(float rest) {
+Rope::Pass Rope::Solve(float rest, float settled, bool partial) {
     const auto n = static_cast<std::size_t>(activeSegments_);
     const int segments = static_cast<int>(Blocks(n + 1));
     // Segment i is stored at i + 1; lanes past the last segment come out inactive.
     float worst[kBlock] = {};
     Rows(x_.data(), y_.data(), z_.data(), w_.data(), nx_.data() + 1, ny_.data() + 1, nz_.data() + 1,
          active_.data() + 1, diag_.data() + 1, rhs_.data() + 1, worst, segments, activeSegments_,
-         rest);
+         rest, partial ? kNewtonReach * rest : std::numeric_limits<float>::infinity());
     float most = 0;
     for (float w : worst)
         most = std::max(most, w);
-    if (most > kNewtonReach * rest)
-        return false;
+    const bool far = most > kNewtonReach * rest;
+    if ((far && !partial) || most <= settled * rest)
+        return {0.0f, far && !partial};
     Couplings(w_.data(), nx_.data() + 1, ny_.data() + 1, nz_.data() + 1, active_.data() + 1,
               off_.data() + 1, segments);
     // Elimination down the rope and substitution back up: the one part that runs a segment
@@ -327,9 +384,13 @@ bool Rope::Solve(float rest) {
     mu_[n + 1] = 0;
     for (std::size_t s = n; s >= 1; --s)
         mu_[s] = rhs_[s] - up_[s] * mu_[s + 1];
+    float farthest[kBlock] = {};
     Move(x_.data(), y_.data(), z_.data(), w_.data(), mu_.data(), nx_.data(), ny_.data(), nz_.data(),
-         static_cast<int>(Blocks(n + 1)), floorHeight_);
-    return true;
+         farthest, static_cast<int>(Blocks(n + 1)), floorHeight_);
+    float move = 0;
+    for (float m : farthest)
+        move = std::max(move, m);
+    return {std::sqrt(move) / rest, false};
 }
 
 void Rope::Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd) {
