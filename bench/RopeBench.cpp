@@ -78,9 +78,9 @@ void BM_RopeStepWithLengthChange(benchmark::State& state) {
 BENCHMARK(BM_RopeStepWithLengthChange);
 
 // A rope of n segments of 0.25 between two fixed ends, 1.08 times as long as the gap, with the
-// game's damping, left 10 s to settle (the longest take
-// seconds to fall into their sag); the time is one 1/60 s frame (two substeps) of the settled
-// rope, and `stretch_%` is (sum of segment lengths - rest length) / rest length then.
+// game's damping, left 10 s to settle (the longest fall into their sag for seconds); the time
+// is one 1/60 s frame (two substeps) of the settled rope, and `stretch_%` is (sum of segment
+// lengths - rest length) / rest length then.
 void BM_RopeAtRest(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
     const float rest = 0.25f * static_cast<float>(segments);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace engine {
 
@@ -32,9 +31,6 @@ constexpr float kSlack = 0.01f;
 float Max(float a, float b) {
     return a < b ? b : a;
 }
-float Min(float a, float b) {
-    return b < a ? b : a;
-}
 
 // The loops over the whole rope. Each takes its buffers as pointers that share nothing and
 // runs over whole blocks with an int counter, so the compiler runs it in vector lanes with no
@@ -57,14 +53,12 @@ void Integrate(float* __restrict x, float* __restrict y, float* __restrict z, fl
     }
 }
 
-// Each segment's direction and its row of the system (see Rope::Solve), asking for at most `cap`
-// of stretch to be taken out. The segment buffers point at segment 0; worst[l] keeps the largest
-// stretch of lane l of the blocks.
+// Each segment's direction and its row of the system (see Rope::Solve). The segment buffers
+// point at segment 0; worst[l] keeps the largest stretch of lane l of the blocks.
 void Rows(const float* __restrict x, const float* __restrict y, const float* __restrict z,
           const float* __restrict w, float* __restrict nx, float* __restrict ny,
           float* __restrict nz, float* __restrict active, float* __restrict diag,
-          float* __restrict rhs, float* __restrict worst, int segments, int n, float rest,
-          float cap) {
+          float* __restrict rhs, float* __restrict worst, int segments, int n, float rest) {
     for (int b = 0; b < segments; b += static_cast<int>(kBlock)) {
         for (int l = 0; l < static_cast<int>(kBlock); ++l) {
             const int i = b + l;
@@ -81,7 +75,7 @@ void Rows(const float* __restrict x, const float* __restrict y, const float* __r
             // Segments at their length or a hair short take part too: a pull at the ends has
             // to reach through them to the rest of the rope. Only a plainly slack one drops out.
             const bool on = (stretch > -kSlack * rest) & (weight > 0.0f) & (i < n);
-            rhs[i] = on ? Min(stretch, cap) : 0.0f;
+            rhs[i] = on ? stretch : 0.0f;
             diag[i] = on ? weight : 1.0f;
             active[i] = on ? 1.0f : 0.0f;
             worst[l] = Max(worst[l], on ? stretch : 0.0f);
@@ -100,27 +94,35 @@ void Couplings(const float* __restrict w, const float* __restrict nx, const floa
 }
 
 // Particle j moves by w[j] (mu[j] n[j] - mu[j-1] n[j-1]), segment i stored at i + 1; a free
-// one stays on or above the floor. farthest[l] keeps the largest squared move of lane l of the
-// blocks.
+// one stays on or above the floor; moved[j] gets the square of its move.
 void Move(float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict w,
           const float* __restrict mu, const float* __restrict nx, const float* __restrict ny,
-          const float* __restrict nz, float* __restrict farthest, int particles, float floor) {
-    for (int b = 0; b < particles; b += static_cast<int>(kBlock)) {
-        for (int l = 0; l < static_cast<int>(kBlock); ++l) {
-            const int j = b + l;
-            // mu[0] and mu[n + 1] are 0: the ends have a segment on one side only.
-            const float after = Max(mu[j + 1], 0.0f) * w[j];
-            const float before = Max(mu[j], 0.0f) * w[j];
-            const float dx = after * nx[j + 1] - before * nx[j];
-            const float dy = after * ny[j + 1] - before * ny[j];
-            const float dz = after * nz[j + 1] - before * nz[j];
-            x[j] += dx;
-            const float yj = y[j] + dy;
-            y[j] = w[j] > 0.0f ? Max(yj, floor) : yj;
-            z[j] += dz;
-            farthest[l] = Max(farthest[l], dx * dx + dy * dy + dz * dz);
-        }
+          const float* __restrict nz, float* __restrict moved, int particles, float floor) {
+    for (int j = 0; j < particles; ++j) {
+        // mu[0] and mu[n + 1] are 0: the ends have a segment on one side only.
+        const float after = Max(mu[j + 1], 0.0f) * w[j];
+        const float before = Max(mu[j], 0.0f) * w[j];
+        const float dx = after * nx[j + 1] - before * nx[j];
+        const float dy = after * ny[j + 1] - before * ny[j];
+        const float dz = after * nz[j + 1] - before * nz[j];
+        x[j] += dx;
+        const float yj = y[j] + dy;
+        y[j] = w[j] > 0.0f ? Max(yj, floor) : yj;
+        z[j] += dz;
+        moved[j] = dx * dx + dy * dy + dz * dz;
     }
+}
+
+// The largest of `count` values, over whole blocks.
+float Largest(const float* __restrict values, int count) {
+    float lanes[kBlock] = {};
+    for (int b = 0; b < count; b += static_cast<int>(kBlock))
+        for (int l = 0; l < static_cast<int>(kBlock); ++l)
+            lanes[l] = Max(lanes[l], values[b + l]);
+    float most = 0;
+    for (float lane : lanes)
+        most = Max(most, lane);
+    return most;
 }
 
 // Newton's step is linearised about the rope as it is: far from its length, or nearly straight
@@ -161,7 +163,7 @@ void Rope::OnCreated() {
     // the padding the block loops read past the last.
     const std::size_t size = Blocks(static_cast<std::size_t>(capacity_) + 1) + kBlock;
     for (std::vector<float>* buffer : {&x_, &y_, &z_, &px_, &py_, &pz_, &w_, &nx_, &ny_, &nz_,
-                                       &active_, &diag_, &off_, &up_, &rhs_, &mu_})
+                                       &active_, &diag_, &off_, &up_, &rhs_, &mu_, &moved_})
         buffer->assign(size, 0.0f);
     activeSegments_ = SegmentsFor(restLength_);
     if (const Transform* marker = floor.Get())
@@ -288,8 +290,10 @@ void Rope::Simulate(float deltaTime) {
     if (!(deltaTime > 0.0f))
         return;
     // A rope whose anchors or length move is being shaken, not stuck: only one left alone
-    // counts its substeps far from its length.
-    if (start != shakenStart_ || end != shakenEnd_ || restLength_ != shakenRest_) {
+    // counts its substeps far from its length. While none are counted there is nothing to
+    // reset, and the first frame that has some starts the count again from its anchors.
+    if (farSubsteps_ > 0 &&
+        (start != shakenStart_ || end != shakenEnd_ || restLength_ != shakenRest_)) {
         farSubsteps_ = 0;
         shakenStart_ = start;
         shakenEnd_ = end;
@@ -344,7 +348,7 @@ void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retai
         }
         if (pass == 0)
             farSubsteps_ = std::max(0, farSubsteps_ - 1);
-        if (pass + 1 >= passes && 2.0f * done.move * done.move <= kSettled)
+        if (pass + 1 >= passes && 2.0f * done.move <= kSettled)
             return;
     }
 }
@@ -365,13 +369,17 @@ Rope::Pass Rope::Solve(float rest, float settled, bool partial) {
     float worst[kBlock] = {};
     Rows(x_.data(), y_.data(), z_.data(), w_.data(), nx_.data() + 1, ny_.data() + 1, nz_.data() + 1,
          active_.data() + 1, diag_.data() + 1, rhs_.data() + 1, worst, segments, activeSegments_,
-         rest, partial ? kNewtonReach * rest : std::numeric_limits<float>::infinity());
+         rest);
     float most = 0;
     for (float w : worst)
         most = std::max(most, w);
     const bool far = most > kNewtonReach * rest;
     if ((far && !partial) || most <= settled * rest)
         return {0.0f, far && !partial};
+    // A partial step asks no segment for more than a step can take.
+    if (far)
+        for (std::size_t s = 1; s <= n; ++s)
+            rhs_[s] = std::min(rhs_[s], kNewtonReach * rest);
     Couplings(w_.data(), nx_.data() + 1, ny_.data() + 1, nz_.data() + 1, active_.data() + 1,
               off_.data() + 1, segments);
     // Elimination down the rope and substitution back up: the one part that runs a segment
@@ -384,13 +392,10 @@ Rope::Pass Rope::Solve(float rest, float settled, bool partial) {
     mu_[n + 1] = 0;
     for (std::size_t s = n; s >= 1; --s)
         mu_[s] = rhs_[s] - up_[s] * mu_[s + 1];
-    float farthest[kBlock] = {};
+    const int particles = static_cast<int>(Blocks(n + 1));
     Move(x_.data(), y_.data(), z_.data(), w_.data(), mu_.data(), nx_.data(), ny_.data(), nz_.data(),
-         farthest, static_cast<int>(Blocks(n + 1)), floorHeight_);
-    float move = 0;
-    for (float m : farthest)
-        move = std::max(move, m);
-    return {std::sqrt(move) / rest, false};
+         moved_.data(), particles, floorHeight_);
+    return {Largest(moved_.data(), particles) / (rest * rest), false};
 }
 
 void Rope::Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd) {

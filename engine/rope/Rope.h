@@ -103,8 +103,9 @@ private:
     void Pin(std::size_t i, Vec3 at);
     void Set(std::size_t i, Vec3 at, Vec3 previous);
     void Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retain, int passes);
-    // What a Newton step did: the largest move it made, as a share of the segments' rest length
-    // (0: it made none); `far`: it was refused, the rope being too far from its length for one.
+    // What a Newton step did: the square of the largest move it made, as a share of the
+    // segments' rest length (0: it made none); `far`: it was refused, the rope being too far
+    // from its length for one.
     struct Pass {
         float move;
         bool far;
@@ -122,7 +123,8 @@ private:
     // buffer is padded to whole blocks of kBlock beyond the last segment.
     std::vector<float> x_, y_, z_, px_, py_, pz_, w_;
     std::vector<float> nx_, ny_, nz_, active_, diag_, off_, up_, rhs_, mu_;
-    int capacity_ = 0; // particles the rope can have: maxSegments + 1, 0 before creation
+    std::vector<float> moved_; // each particle's squared move in the last Newton step
+    int capacity_ = 0;         // particles the rope can have: maxSegments + 1, 0 before creation
     float restLength_ = 0;
     float floorHeight_ = -std::numeric_limits<float>::infinity();
     float segmentLength_ = 0.25f; // the sanitised designer values, fixed at creation
