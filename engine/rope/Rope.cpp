@@ -94,19 +94,35 @@ void Couplings(const float* __restrict w, const float* __restrict nx, const floa
 }
 
 // Particle j moves by w[j] (mu[j] n[j] - mu[j-1] n[j-1]), segment i stored at i + 1; a free
-// one stays on or above the floor.
+// one stays on or above the floor; moved[j] gets the square of its move.
 void Move(float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict w,
           const float* __restrict mu, const float* __restrict nx, const float* __restrict ny,
-          const float* __restrict nz, int particles, float floor) {
+          const float* __restrict nz, float* __restrict moved, int particles, float floor) {
     for (int j = 0; j < particles; ++j) {
         // mu[0] and mu[n + 1] are 0: the ends have a segment on one side only.
         const float after = Max(mu[j + 1], 0.0f) * w[j];
         const float before = Max(mu[j], 0.0f) * w[j];
-        x[j] += after * nx[j + 1] - before * nx[j];
-        const float yj = y[j] + (after * ny[j + 1] - before * ny[j]);
+        const float dx = after * nx[j + 1] - before * nx[j];
+        const float dy = after * ny[j + 1] - before * ny[j];
+        const float dz = after * nz[j + 1] - before * nz[j];
+        x[j] += dx;
+        const float yj = y[j] + dy;
         y[j] = w[j] > 0.0f ? Max(yj, floor) : yj;
-        z[j] += after * nz[j + 1] - before * nz[j];
+        z[j] += dz;
+        moved[j] = dx * dx + dy * dy + dz * dz;
     }
+}
+
+// The largest of `count` values, over whole blocks.
+float Largest(const float* __restrict values, int count) {
+    float lanes[kBlock] = {};
+    for (int b = 0; b < count; b += static_cast<int>(kBlock))
+        for (int l = 0; l < static_cast<int>(kBlock); ++l)
+            lanes[l] = Max(lanes[l], values[b + l]);
+    float most = 0;
+    for (float lane : lanes)
+        most = Max(most, lane);
+    return most;
 }
 
 // Newton's step is linearised about the rope as it is: far from its length, or nearly straight
@@ -119,6 +135,24 @@ constexpr float kTautSlack = 0.01f;
 constexpr float kNewtonReach = 0.05f;
 constexpr int kRelaxPasses = 16;
 
+// What one Newton step leaves is of the second order in its moves: a segment whose ends moved
+// by d and e apart from each other ends at most |d - e|^2 / (2 rest) too long. A resting bridge
+// moves its particles by what gravity gives a substep and is left a few millionths long; a long
+// rope under its own weight, or one swinging, moves them farther, and what one step leaves
+// feeds the next substep's motion until the rope never comes to rest (from about 160 segments
+// at 1.08 times the gap, 96 at 1.02). So the substep takes further steps, up to kMostPasses,
+// while that bound, or the stretch measured, is above kSettled of the rest length.
+constexpr float kSettled = 1e-4f;
+constexpr int kMostPasses = 8;
+
+// The passes one segment at a time cannot carry the weight of a long rope: after a shock, one
+// of a few hundred segments can stay stretched beyond kNewtonReach at every substep, for good.
+// A rope left alone (anchors and length still) that they keep from its reach for
+// kStuckSubsteps more substeps than it spends within it takes Newton's steps after them too,
+// each asking no segment for more than kNewtonReach. 2 s: a bridge of up to 96 segments yanked
+// and left alone is back within reach in under 0.9 s; while dragged it never counts.
+constexpr int kStuckSubsteps = 240;
+
 } // namespace
 
 void Rope::OnCreated() {
@@ -129,7 +163,7 @@ void Rope::OnCreated() {
     // the padding the block loops read past the last.
     const std::size_t size = Blocks(static_cast<std::size_t>(capacity_) + 1) + kBlock;
     for (std::vector<float>* buffer : {&x_, &y_, &z_, &px_, &py_, &pz_, &w_, &nx_, &ny_, &nz_,
-                                       &active_, &diag_, &off_, &up_, &rhs_, &mu_})
+                                       &active_, &diag_, &off_, &up_, &rhs_, &mu_, &moved_})
         buffer->assign(size, 0.0f);
     activeSegments_ = SegmentsFor(restLength_);
     if (const Transform* marker = floor.Get())
@@ -228,6 +262,7 @@ void Rope::LayOut() {
         Pin(i, Vec3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(n)));
     accumulator_ = 0;
     shownLag_ = 0;
+    farSubsteps_ = 0;
     laidOut_ = true;
     laidOutPinned_ = start && end;
 }
@@ -254,6 +289,16 @@ void Rope::Simulate(float deltaTime) {
 
     if (!(deltaTime > 0.0f))
         return;
+    // A rope whose anchors or length move is being shaken, not stuck: only one left alone
+    // counts its substeps far from its length. While none are counted there is nothing to
+    // reset, and the first frame that has some starts the count again from its anchors.
+    if (farSubsteps_ > 0 &&
+        (start != shakenStart_ || end != shakenEnd_ || restLength_ != shakenRest_)) {
+        farSubsteps_ = 0;
+        shakenStart_ = start;
+        shakenEnd_ = end;
+        shakenRest_ = restLength_;
+    }
     accumulator_ = std::min(accumulator_ + static_cast<double>(deltaTime),
                             static_cast<double>(kSubstep) * kMaxSubsteps);
     const float retain = std::pow(1.0f - Clamp01(damping), kSubstep);
@@ -283,13 +328,28 @@ void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retai
         w_[last] = 0;
     }
     const float rest = restLength_ / static_cast<float>(activeSegments_);
-    const bool taut =
-        pinStart && pinEnd && restLength_ < Vec3::Distance(start, end) * (1.0f + kTautSlack);
-    for (int pass = 0; pass < passes; ++pass) {
-        if (taut || !Solve(rest)) {
+    if (pinStart && pinEnd && restLength_ < Vec3::Distance(start, end) * (1.0f + kTautSlack)) {
+        Relax(rest, start, pinStart, end, pinEnd);
+        return;
+    }
+    // Far from its length after this many substeps: partial steps follow the passes.
+    const bool stuck = farSubsteps_ >= kStuckSubsteps;
+    for (int pass = 0; pass < std::max(passes, kMostPasses); ++pass) {
+        // The designer's passes always step; the further ones only where stretch is left.
+        const Pass done = Solve(rest, pass < passes ? -1.0f : kSettled, stuck && pass > 0);
+        if (done.far) {
+            // Too far for a step (partial steps never are): the passes one segment at a time.
+            if (pass == 0)
+                ++farSubsteps_;
             Relax(rest, start, pinStart, end, pinEnd);
-            return;
+            if (!stuck)
+                return;
+            continue;
         }
+        if (pass == 0)
+            farSubsteps_ = std::max(0, farSubsteps_ - 1);
+        if (pass + 1 >= passes && 2.0f * done.move <= kSettled)
+            return;
     }
 }
 
@@ -302,7 +362,7 @@ void Rope::Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retai
 // Where the rope folds back (n[i].n[i+1] < 0) the coupling would ask for pushes: it is left out
 // too. What is left is symmetric and diagonally dominant, singular only for a straight rope
 // pinned at both ends, which the substep never hands over: the elimination needs no pivoting.
-bool Rope::Solve(float rest) {
+Rope::Pass Rope::Solve(float rest, float settled, bool partial) {
     const auto n = static_cast<std::size_t>(activeSegments_);
     const int segments = static_cast<int>(Blocks(n + 1));
     // Segment i is stored at i + 1; lanes past the last segment come out inactive.
@@ -313,8 +373,13 @@ bool Rope::Solve(float rest) {
     float most = 0;
     for (float w : worst)
         most = std::max(most, w);
-    if (most > kNewtonReach * rest)
-        return false;
+    const bool far = most > kNewtonReach * rest;
+    if ((far && !partial) || most <= settled * rest)
+        return {0.0f, far && !partial};
+    // A partial step asks no segment for more than a step can take.
+    if (far)
+        for (std::size_t s = 1; s <= n; ++s)
+            rhs_[s] = std::min(rhs_[s], kNewtonReach * rest);
     Couplings(w_.data(), nx_.data() + 1, ny_.data() + 1, nz_.data() + 1, active_.data() + 1,
               off_.data() + 1, segments);
     // Elimination down the rope and substitution back up: the one part that runs a segment
@@ -327,9 +392,10 @@ bool Rope::Solve(float rest) {
     mu_[n + 1] = 0;
     for (std::size_t s = n; s >= 1; --s)
         mu_[s] = rhs_[s] - up_[s] * mu_[s + 1];
+    const int particles = static_cast<int>(Blocks(n + 1));
     Move(x_.data(), y_.data(), z_.data(), w_.data(), mu_.data(), nx_.data(), ny_.data(), nz_.data(),
-         static_cast<int>(Blocks(n + 1)), floorHeight_);
-    return true;
+         moved_.data(), particles, floorHeight_);
+    return {Largest(moved_.data(), particles) / (rest * rest), false};
 }
 
 void Rope::Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd) {

@@ -21,9 +21,12 @@ namespace engine {
 // step of Newton's method on all their constraints together, a tridiagonal system solved
 // directly along the rope. Passes that relax one segment after another pass the pull on
 // only a segment or two each, so a long rope sags ever further under its own weight; this
-// one holds it at its length from the first pass. Where the step would overshoot (a rope
-// nearly taut between its anchors, or one far from its length after a shock) the substep
-// falls back to such passes, which are slow to take stretch out but never throw the rope.
+// one holds it at its length from the first pass. Where a step moves the particles far enough
+// to leave stretch over (a long rope under its own weight, a swinging one), further steps
+// follow within the substep. Where the step would overshoot (a rope nearly taut between its
+// anchors, or one far from its length after a shock) the substep falls back to such passes,
+// which are slow to take stretch out but never throw the rope; a rope left alone that they
+// keep far from its length for long gets steps taken in part after them.
 //
 // The simulation runs in fixed substeps of 1/120 s, at most four per step: a longer frame
 // simulates only 1/30 s rather than blowing up, and the same frame times always give the same
@@ -44,7 +47,9 @@ public:
     float segmentLength = 0.25f; // below 1 mm (or NaN) counts as 1 mm
     int maxSegments = 96;        // below 1 counts as 1
     Vec3 gravity{0, -9.81f, 0};
-    int iterations = 1;    // Newton passes per substep (one holds a resting rope); below 1: 1
+    // Newton passes every substep at least (below 1: 1); more follow, up to 8, while a pass
+    // leaves stretch over.
+    int iterations = 1;
     float damping = 0.05f; // share of velocity lost per second, within [0, 1]
 
     // Rest length in world units (negative or NaN counts as 0, at most kMaxRestLength); the
@@ -98,7 +103,17 @@ private:
     void Pin(std::size_t i, Vec3 at);
     void Set(std::size_t i, Vec3 at, Vec3 previous);
     void Substep(Vec3 start, bool pinStart, Vec3 end, bool pinEnd, float retain, int passes);
-    bool Solve(float rest);
+    // What a Newton step did: the square of the largest move it made, as a share of the
+    // segments' rest length (0: it made none); `far`: it was refused, the rope being too far
+    // from its length for one.
+    struct Pass {
+        float move;
+        bool far;
+    };
+    // One step, unless the rope is too far from its length for one or no segment is stretched
+    // by more than `settled` of its length (negative: always a step). `partial`: a rope too far
+    // gets a step too, asking no segment for more than it can take in one.
+    Pass Solve(float rest, float settled, bool partial);
     void Relax(float rest, Vec3 start, bool pinStart, Vec3 end, bool pinEnd);
 
     // Structure of arrays: the loops over the rope read each coordinate in a row, vector-ready.
@@ -108,7 +123,8 @@ private:
     // buffer is padded to whole blocks of kBlock beyond the last segment.
     std::vector<float> x_, y_, z_, px_, py_, pz_, w_;
     std::vector<float> nx_, ny_, nz_, active_, diag_, off_, up_, rhs_, mu_;
-    int capacity_ = 0; // particles the rope can have: maxSegments + 1, 0 before creation
+    std::vector<float> moved_; // each particle's squared move in the last Newton step
+    int capacity_ = 0;         // particles the rope can have: maxSegments + 1, 0 before creation
     float restLength_ = 0;
     float floorHeight_ = -std::numeric_limits<float>::infinity();
     float segmentLength_ = 0.25f; // the sanitised designer values, fixed at creation
@@ -118,6 +134,11 @@ private:
     // by the part of the newest substep that runs ahead of the frame.
     double accumulator_ = 0;
     float shownLag_ = 0; // ShownLag(), kept with the accumulator
+    // Substeps too far from its length for a step, less those within reach, since the anchors
+    // or the rest length last moved (to these).
+    int farSubsteps_ = 0;
+    Vec3 shakenStart_, shakenEnd_;
+    float shakenRest_ = 0;
     bool laidOut_ = false;
     bool laidOutPinned_ = false; // both anchors existed at the last lay-out
 };

@@ -69,6 +69,73 @@ TEST_F(RopeTest, BridgeHoldsItsLengthAtRestHoweverLong) {
     }
 }
 
+// The largest share by which any segment is longer than its rest length.
+float MostStretch(const Rope& rope) {
+    const float rest = rope.RestLength() / static_cast<float>(rope.ActiveSegments());
+    float most = 0;
+    for (int i = 0; i + 1 < rope.ParticleCount(); ++i)
+        most = std::max(most, Vec3::Distance(rope.Particle(i), rope.Particle(i + 1)) / rest - 1);
+    return most;
+}
+
+std::vector<Vec3> Particles(const Rope& rope) {
+    std::vector<Vec3> particles;
+    for (int i = 0; i < rope.ParticleCount(); ++i)
+        particles.push_back(rope.Particle(i));
+    return particles;
+}
+
+// Ropes far longer than any bridge, laid out straight between their anchors and left to fall
+// into their sag (tens of metres of rope fall for seconds at the speed the damping allows):
+// each segment and the whole rope come to rest at their length. A step that leaves a little
+// stretch over, at every substep, used to keep such ropes moving for good, with single segments
+// 5 to 16 % long.
+TEST_F(RopeTest, LongRopesComeToRestAtTheirLength) {
+    struct Case {
+        int segments;
+        float lengthToGap;
+    };
+    const Case cases[] = {{200, 1.08f}, {400, 1.08f}, {96, 1.02f}, {400, 1.02f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.segments << " segments, " << c.lengthToGap);
+        const float rest = 0.25f * static_cast<float>(c.segments);
+        Bridge b = MakeBridge({0, 5, 0}, {rest / c.lengthToGap, 5, 0}, rest,
+                              {.maxSegments = c.segments, .chain = false});
+        b.rope->damping = 0.99f;
+        runtime.Step(60 * 20);
+        const std::vector<Vec3> before = Particles(*b.rope);
+        runtime.Step(60 * 5);
+        EXPECT_LT(MostStretch(*b.rope), 0.01f);
+        EXPECT_LT(std::abs(LengthAlong(*b.rope) - rest) / rest, 1e-3f);
+        float moved = 0;
+        for (int i = 0; i < b.rope->ParticleCount(); ++i)
+            moved = std::max(
+                moved, Vec3::Distance(before[static_cast<std::size_t>(i)], b.rope->Particle(i)));
+        EXPECT_LT(moved, 2e-3f);
+        scene.DestroyImmediate(b.object);
+    }
+}
+
+// A long rope at rest, its end yanked 3 m aside in one frame and then left alone: the passes
+// one segment at a time cannot carry its weight, and used to keep it a few percent too long
+// for good.
+TEST_F(RopeTest, ALongRopeYankedAsideGetsBackToItsLength) {
+    for (int segments : {300, 400}) {
+        SCOPED_TRACE(segments);
+        const float rest = 0.25f * static_cast<float>(segments);
+        Bridge b = MakeBridge({0, 5, 0}, {rest / 1.08f, 5, 0}, rest,
+                              {.maxSegments = segments, .chain = false});
+        b.rope->damping = 0.99f;
+        runtime.Step(60 * 10);
+        b.end->SetPosition(b.end->Position() + Vec3{0, 0, 3});
+        runtime.Step(60 * 10);
+        ASSERT_TRUE(AllFinite(*b.rope));
+        EXPECT_LT(MostStretch(*b.rope), 0.01f);
+        EXPECT_LT(std::abs(LengthAlong(*b.rope) - rest) / rest, 1e-3f);
+        scene.DestroyImmediate(b.object);
+    }
+}
+
 // Shocks the one-step solve cannot take in one go: it hands them to the segment-by-segment
 // passes, and once the rope is near its length again it holds it as before.
 TEST_F(RopeTest, RopeRecoversItsLengthAfterAShock) {
