@@ -5,6 +5,7 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -140,67 +141,6 @@ TEST(KeyValueStoreObstacle, AFolderThatCannotBeMadeIsAProblemFromTheFirstSave) {
 
 // --- disks that are full or read-only, in a mount namespace of a child of their own ---
 
-// Runs `body` in a forked child with its own mount namespace (so a mount there is seen by
-// nobody else and goes with the child); returns what it reports, "" when all went well, or
-// none with `skip` set when the child cannot have one.
-std::optional<std::string> InOwnMounts(const std::function<std::string()>& body,
-                                       std::string& skip) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        skip = std::string("no pipe: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::string report;
-        int code = 0;
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            report =
-                std::string("cannot have a mount namespace of its own: ") + std::strerror(errno);
-            code = 2;
-        } else {
-            report = body();
-            code = report.empty() ? 0 : 1;
-        }
-        [[maybe_unused]] ssize_t n = ::write(pipeFds[1], report.data(), report.size());
-        ::_exit(code);
-    }
-    ::close(pipeFds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
-        skip = report;
-        return std::nullopt;
-    }
-    if (!WIFEXITED(status))
-        return "the child did not end normally: " + report;
-    return report;
-}
-
-std::string Mount(const fs::path& at, const char* options, unsigned long flags = 0) {
-    if (::mount("pb-test", at.c_str(), "tmpfs", flags, options) != 0)
-        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    return {};
-}
-
-// Fills the disk under `folder` to the last byte.
-void Fill(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    static const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    while (::write(fd, block.data(), 1) > 0) {
-    }
-    ::close(fd);
-}
-
 TEST(KeyValueStoreObstacle, AFullOrReadOnlyDiskIsTheProblemUntilItCanBeWrittenAgain) {
     struct Case {
         const char* what;
@@ -211,7 +151,7 @@ TEST(KeyValueStoreObstacle, AFullOrReadOnlyDiskIsTheProblemUntilItCanBeWrittenAg
     const Case cases[] = {
         {"a full disk",
          [](const fs::path& disk) {
-             Fill(disk / "filler");
+             testing::FillDisk(disk / "filler");
              return std::string();
          },
          [](const fs::path& disk) {
@@ -220,18 +160,20 @@ TEST(KeyValueStoreObstacle, AFullOrReadOnlyDiskIsTheProblemUntilItCanBeWrittenAg
          },
          "the disk is full"},
         {"a read-only disk",
-         [](const fs::path& disk) { return Mount(disk, nullptr, MS_REMOUNT | MS_RDONLY); },
-         [](const fs::path& disk) { return Mount(disk, nullptr, MS_REMOUNT); },
+         [](const fs::path& disk) {
+             return testing::MountTmpfs(disk, nullptr, MS_REMOUNT | MS_RDONLY);
+         },
+         [](const fs::path& disk) { return testing::MountTmpfs(disk, nullptr, MS_REMOUNT); },
          "the data folder is read-only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder mountPoint;
         std::string skip;
-        std::optional<std::string> report = InOwnMounts(
+        std::optional<std::string> report = testing::InOwnMounts(
             [&]() -> std::string {
                 const fs::path disk = mountPoint.path();
-                if (std::string e = Mount(disk, "size=256k"); !e.empty())
+                if (std::string e = testing::MountTmpfs(disk, "size=256k"); !e.empty())
                     return e;
                 const fs::path data = disk / "data";
                 std::string problems;
