@@ -52,6 +52,8 @@ public:
     // Empty while everything is saved; after a failed write, why, for the player: "the disk is
     // full", "the data folder is read-only", ... (the system's own reason goes to the log).
     std::string Problem() const;
+    // The same as a value, for a caller that looks every frame.
+    SaveProblem ProblemKind() const { return problem_; }
 
     // Changes made while a Batch lives reach the file in one write when the outermost Batch
     // on the store ends, so a crash keeps all of them or none. Reads see them at once. A write

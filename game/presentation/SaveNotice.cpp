@@ -40,13 +40,15 @@ void SaveNotice::OnAfterFrame() {
     HintPanel* panel = _panel.Get();
     if (!panel)
         return;
-    const std::string text = Text(engine::KeyValueStore::Global().Problem());
-    if (text.empty()) {
+    const engine::SaveProblem problem = engine::KeyValueStore::Global().ProblemKind();
+    if (problem == engine::SaveProblem::None) {
         panel->Hide();
+        shown_ = problem;
         return;
     }
-    if (!panel->IfShown() || panel->ShownText() != text)
-        panel->Show(text);
+    if (!panel->IfShown() || problem != shown_)
+        panel->Show(Text(std::string(engine::SaveProblemText(problem))));
+    shown_ = problem;
     Arrange(*panel);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/store/SaveProblem.h"
 #include "engine/ui/LandscapePlacement.h"
 
 #include <string>
@@ -40,6 +41,8 @@ protected:
 private:
     void Arrange(HintPanel& panel) const;
     bool Clear(const engine::UiRect& rect) const;
+
+    engine::SaveProblem shown_ = engine::SaveProblem::None;
 };
 
 } // namespace game
