@@ -24,6 +24,18 @@ std::string ErrnoText(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
 }
 
+// Always false, so a failing step can return it.
+bool Fail(std::string& error, SaveProblem& problem, const char* what, int err) {
+    error = err ? ErrnoText(what, err) : std::string(what);
+    problem = SaveProblemFromErrno(err);
+    return false;
+}
+
+SaveProblem& IgnoredProblem() {
+    static SaveProblem ignored;
+    return ignored;
+}
+
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do {
@@ -68,11 +80,19 @@ DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file) {
 
 bool DurableFile::Write(const std::filesystem::path& file, std::string_view text,
                         std::string& error) {
-    int fd = OpenRetrying(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = ErrnoText("cannot create", errno);
-        return false;
-    }
+    SaveProblem ignored;
+    return Write(file, text, error, ignored);
+}
+
+bool DurableFile::Write(const std::filesystem::path& file, std::string_view text,
+                        std::string& error, SaveProblem& problem) {
+    // A stale file or a link at the name goes first, so O_EXCL below finds the name free and
+    // nothing is ever written through a link.
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+        return Fail(error, problem, "cannot remove what is at the name", errno);
+    int fd = OpenRetrying(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Fail(error, problem, "cannot create", errno);
     const char* data = text.data();
     std::size_t left = text.size();
     bool ok = true;
@@ -81,22 +101,21 @@ bool DurableFile::Write(const std::filesystem::path& file, std::string_view text
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            error = n < 0 ? ErrnoText("write failed", errno) : "write failed: no progress";
+            if (n < 0)
+                Fail(error, problem, "write failed", errno);
+            else
+                Fail(error, problem, "write failed: no progress", 0);
             ok = false;
             break;
         }
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) {
-        error = ErrnoText("fsync failed", errno);
-        ok = false;
-    }
+    if (ok && ::fsync(fd) != 0)
+        ok = Fail(error, problem, "fsync failed", errno);
     // close() can be where a deferred write error shows up.
-    if (::close(fd) != 0 && ok) {
-        error = ErrnoText("close failed", errno);
-        ok = false;
-    }
+    if (::close(fd) != 0 && ok)
+        ok = Fail(error, problem, "close failed", errno);
     if (!ok)
         ::unlink(file.c_str());
     return ok;
@@ -104,10 +123,14 @@ bool DurableFile::Write(const std::filesystem::path& file, std::string_view text
 
 bool DurableFile::Rename(const std::filesystem::path& from, const std::filesystem::path& to,
                          std::string& error) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        error = ErrnoText("rename failed", errno);
-        return false;
-    }
+    SaveProblem ignored;
+    return Rename(from, to, error, ignored);
+}
+
+bool DurableFile::Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& error, SaveProblem& problem) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return Fail(error, problem, "rename failed", errno);
     return true;
 }
 
@@ -129,69 +152,102 @@ bool DurableFile::Remove(const std::filesystem::path& file, std::string& error) 
 }
 
 bool DurableFile::MakeFolder(const std::filesystem::path& folder, std::string& error) {
+    SaveProblem ignored;
+    return MakeFolder(folder, error, ignored);
+}
+
+bool DurableFile::MakeFolder(const std::filesystem::path& folder, std::string& error,
+                             SaveProblem& problem) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec))
         return true;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         error = "cannot create the folder: " + ec.message();
+        problem = SaveProblemFromErrno(ec.value());
         return false;
     }
     return true;
 }
 
 bool DurableFile::SyncFolder(const std::filesystem::path& folder, std::string& error) {
+    SaveProblem ignored;
+    return SyncFolder(folder, error, ignored);
+}
+
+bool DurableFile::SyncFolder(const std::filesystem::path& folder, std::string& error,
+                             SaveProblem& problem) {
     int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("cannot open the folder", errno);
-        return false;
-    }
+    if (fd < 0)
+        return Fail(error, problem, "cannot open the folder", errno);
     bool ok = true;
     // Some file systems cannot sync a folder; their renames are as durable as they get.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        error = ErrnoText("folder fsync failed", errno);
-        ok = false;
-    }
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        ok = Fail(error, problem, "folder fsync failed", errno);
     ::close(fd);
-    if (ok)
-        FolderPersisted(folder);
-    return ok;
+    return ok && FolderPersisted(folder, error, problem);
 }
 
 void DurableFile::SetPersistedListener(PersistedListener listener) {
     GetPersisted().listener = std::move(listener);
 }
 
-void DurableFile::FolderPersisted(const std::filesystem::path& folder) {
+bool DurableFile::FolderPersisted(const std::filesystem::path& folder, std::string& error,
+                                  SaveProblem& problem) {
     Persisted& p = GetPersisted();
     if (!p.listener || p.running)
-        return;
+        return true;
     p.running = true;
-    // The write itself is done; a failing listener must not make it look failed.
+    bool ok = true;
     try {
         PersistedListener listener = p.listener; // it may replace itself
-        listener(folder);
+        ok = listener(folder, error, problem);
     } catch (...) {
+        // Only lack of memory: the folder is on disk, lasting storage did not get it.
         Log::Exception(std::current_exception());
+        error = "copying the folder to lasting storage failed";
+        problem = SaveProblem::Other;
+        ok = false;
     }
     p.running = false;
+    return ok;
 }
 
-DurableFile::Lock::Lock(const std::filesystem::path& file, std::string& error) {
-    fd_ = OpenRetrying(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+void DurableFile::FolderPersisted(const std::filesystem::path& folder) {
+    std::string error;
+    SaveProblem problem;
+    FolderPersisted(folder, error, problem);
+}
+
+DurableFile::Lock::Lock(const std::filesystem::path& file, std::string& error)
+    : Lock(file, error, IgnoredProblem()) {}
+
+DurableFile::Lock::Lock(const std::filesystem::path& file, std::string& error,
+                        SaveProblem& problem) {
+    // Non-blocking, so a FIFO at the name cannot hang the open; checked to be a file below.
+    fd_ = OpenRetrying(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        error = ErrnoText("cannot open the lock file", errno);
+        Fail(error, problem, "cannot open the lock file", errno);
         return;
     }
-    int rc;
-    do {
-        rc = ::flock(fd_, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        error = ErrnoText("cannot lock", errno);
-        ::close(fd_);
-        fd_ = -1;
+    struct stat info {};
+    int rc = ::fstat(fd_, &info);
+    if (rc != 0)
+        Fail(error, problem, "cannot look at the lock file", errno);
+    else if (!S_ISREG(info.st_mode)) {
+        error = "the lock file is not a regular file";
+        problem = SaveProblem::InTheWay;
     }
+    if (rc == 0 && S_ISREG(info.st_mode)) {
+        do {
+            rc = ::flock(fd_, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0)
+            return;
+        Fail(error, problem, "cannot lock", errno);
+    }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 DurableFile::Lock::~Lock() {

@@ -137,6 +137,8 @@ void KeyValueStore::Load() {
     backupDamaged_ = false;
     unsynced_.clear();
     saved_ = true;
+    problem_ = SaveProblem::None;
+    batchPending_ = false;
 
     LoadAttempt main = TryLoad(file_);
     if (main.kind == LoadKind::Ok) {
@@ -229,7 +231,11 @@ void KeyValueStore::SetAside(const std::filesystem::path& file) {
 
 bool KeyValueStore::Write() {
     saved_ = false;
-    auto fail = [this](const std::string& why) {
+    SaveProblem problem = SaveProblem::Other;
+    auto fail = [this, &problem](const std::string& why) {
+        if (problem == SaveProblem::None)
+            problem = SaveProblem::Other;
+        problem_ = problem;
         Log::Error(Prefix() + "could not save " + file_.string() + ": " + why +
                    "; the values stay in memory and the next change retries");
         return false;
@@ -242,10 +248,10 @@ bool KeyValueStore::Write() {
         return fail(e.what());
     }
     std::string error;
-    if (!DurableFile::MakeFolder(folder_, error))
+    if (!DurableFile::MakeFolder(folder_, error, problem))
         return fail(error);
     // Another process on the same folder waits here rather than writing the same temp file.
-    DurableFile::Lock lock(WithSuffix(file_, ".lock"), error);
+    DurableFile::Lock lock(WithSuffix(file_, ".lock"), error, problem);
     if (!lock.Locked())
         return fail(error);
     if (mainState_ == FileState::Unreadable) {
@@ -258,7 +264,7 @@ bool KeyValueStore::Write() {
         }
     }
     const std::filesystem::path temp = WithSuffix(file_, ".tmp");
-    if (!DurableFile::Write(temp, text, error))
+    if (!DurableFile::Write(temp, text, error, problem))
         return fail(temp.string() + ": " + error);
 
     // Damaged files go aside before anything could copy them over the backup.
@@ -282,17 +288,30 @@ bool KeyValueStore::Write() {
             Log::Warning(Prefix() + "could not update the backup " + backup_.string() + ": " +
                          linkError);
     }
-    if (!DurableFile::Rename(temp, file_, error)) {
+    if (!DurableFile::Rename(temp, file_, error, problem)) {
         std::string ignored;
         DurableFile::Remove(temp, ignored);
         return fail(error);
     }
     mainState_ = FileState::Good;
     savedText_ = std::move(text);
-    if (!DurableFile::SyncFolder(folder_, error))
+    if (!DurableFile::SyncFolder(folder_, error, problem))
         return fail(error);
     saved_ = true;
+    if (problem_ != SaveProblem::None) {
+        problem_ = SaveProblem::None;
+        Log::Info(Prefix() + "saved " + file_.string() + " again");
+    }
     return true;
+}
+
+void KeyValueStore::Commit() {
+    if (batchDepth_ > 0) {
+        saved_ = false;
+        batchPending_ = true;
+        return;
+    }
+    Write();
 }
 
 void KeyValueStore::Change(std::string_view key, StoreValue value) {
@@ -317,7 +336,7 @@ void KeyValueStore::Change(std::string_view key, StoreValue value) {
         Remember(key, value, false);
         contents_.entries.emplace(std::string(key), std::move(value));
     }
-    Write();
+    Commit();
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -368,7 +387,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     Remember(key, std::nullopt, false);
     if (it != contents_.entries.end())
         contents_.entries.erase(it);
-    Write();
+    Commit();
 }
 
 void KeyValueStore::DeleteAll() {
@@ -377,7 +396,7 @@ void KeyValueStore::DeleteAll() {
         return;
     Remember({}, std::nullopt, true);
     contents_ = {};
-    Write();
+    Commit();
 }
 
 bool KeyValueStore::Saved() const {
@@ -386,6 +405,21 @@ bool KeyValueStore::Saved() const {
 
 bool KeyValueStore::Save() {
     return Write();
+}
+
+std::string KeyValueStore::Problem() const {
+    return std::string(SaveProblemText(problem_));
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+KeyValueStore::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0 || !store_.batchPending_)
+        return;
+    store_.batchPending_ = false;
+    store_.Write();
 }
 
 const std::filesystem::path& KeyValueStore::FilePath() const {

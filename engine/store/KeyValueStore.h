@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/store/SaveProblem.h"
 #include "engine/store/StoreFormat.h"
 
 #include <filesystem>
@@ -17,7 +18,8 @@ namespace engine {
 // backup (or by defaults). A file that cannot be read just now (an I/O error) is left alone:
 // the backup's values are used and changes wait in memory until the file reads again, then
 // they are applied to it. Writes take <file>.lock, so two processes sharing a folder take
-// turns. Nothing here throws.
+// turns. A write that fails leaves a reason a player can read in Problem() until a write
+// works again. Nothing here throws.
 class KeyValueStore {
 public:
     // Opens <folder>/<fileName>, creating nothing until the first write.
@@ -47,6 +49,26 @@ public:
     // Writes the whole store now. Changes already save themselves; this is for retrying.
     bool Save();
 
+    // Empty while everything is saved; after a failed write, why, for the player: "the disk is
+    // full", "the data folder is read-only", ... (the system's own reason goes to the log).
+    std::string Problem() const;
+    // The same as a value, for a caller that looks every frame.
+    SaveProblem ProblemKind() const { return problem_; }
+
+    // Changes made while a Batch lives reach the file in one write when the outermost Batch
+    // on the store ends, so a crash keeps all of them or none. Reads see them at once. A write
+    // that fails then is like any failed write: the values stay and the next change retries.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
     const std::filesystem::path& FilePath() const;
 
     // The game's store, in DataFolder::Get(). OpenGlobal() (re)opens it on another folder
@@ -66,6 +88,8 @@ private:
     void Open(std::filesystem::path folder, std::string fileName);
     void Load();
     void Change(std::string_view key, StoreValue value);
+    // Writes now, or when the outermost Batch ends.
+    void Commit();
     bool Write();
     void SetAside(const std::filesystem::path& file);
     bool RereadMain();
@@ -80,6 +104,9 @@ private:
     FileState mainState_ = FileState::Missing;
     bool backupDamaged_ = false;
     bool saved_ = true;
+    SaveProblem problem_ = SaveProblem::None;
+    int batchDepth_ = 0;
+    bool batchPending_ = false;
     std::vector<Unsynced> unsynced_;
 };
 

@@ -6,7 +6,8 @@ namespace engine {
 
 // Saved progress in the browser. The data folder lives in the in-memory file system, so it is
 // kept in localStorage under one key, "pinbridge:" + folder ("pinbridge:/data"); see
-// FolderMirror for the value and for what happens to damaged values. Web build only.
+// FolderMirror for the value and for what happens to damaged values. A write the storage
+// refuses (full, switched off) fails the store's write, so the player is told. Web build only.
 class BrowserStorage {
 public:
     // Call once at startup, before the key-value store or analytics open `folder`: fills the

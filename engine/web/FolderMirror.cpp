@@ -21,6 +21,16 @@ std::string Quoted(const std::string& key) {
     return "\"" + key + "\"";
 }
 
+// What a refused Set means: browsers name a full storage "QuotaExceededError" (older Firefox
+// "NS_ERROR_DOM_QUOTA_REACHED"); anything else (storage switched off, a security error) is a
+// browser that does not let the page save.
+SaveProblem StorageProblem(const std::string& error) {
+    for (const char* full : {"QuotaExceededError", "NS_ERROR_DOM_QUOTA_REACHED"})
+        if (error.find(full) != std::string::npos)
+            return SaveProblem::BrowserStorageFull;
+    return SaveProblem::BrowserRefused;
+}
+
 } // namespace
 
 FolderMirror::FolderMirror(TextStorage& storage, std::filesystem::path folder,
@@ -105,10 +115,10 @@ void FolderMirror::Restore() {
 }
 
 void FolderMirror::Attach() {
-    DurableFile::SetPersistedListener([this](const std::filesystem::path& folder) {
-        if (KeyFor(folder) == key_)
-            Persist();
-    });
+    DurableFile::SetPersistedListener(
+        [this](const std::filesystem::path& folder, std::string& error, SaveProblem& problem) {
+            return KeyFor(folder) != key_ || Persist(error, problem);
+        });
     attached_ = true;
 }
 
@@ -198,24 +208,33 @@ void FolderMirror::ReportSuccess() {
 }
 
 bool FolderMirror::Persist() {
-    if (holding_)
+    std::string error;
+    SaveProblem problem;
+    return Persist(error, problem);
+}
+
+bool FolderMirror::Persist(std::string& error, SaveProblem& problem) {
+    if (holding_) {
+        error = Quoted(key_) + " could not be read at start, so it is not written";
+        problem = SaveProblem::BrowserRefused;
         return false;
+    }
     if (damagedValue_) {
         std::string aside;
-        std::string error;
         if (!KeepDamagedValue(aside, error)) {
             ReportFailure(Prefix() + "cannot keep the damaged value of " + Quoted(key_) +
                           " aside: " + error + "; the key is not written until it can be, and " +
                           "the game goes on with its values in memory");
+            problem = StorageProblem(error);
             inStorage_ = false;
             return false;
         }
         Log::Info(Prefix() + "kept the damaged value of " + Quoted(key_) + " as " + Quoted(aside));
     }
     MoveDamagedFiles();
-    for (const std::string& problem : FolderSnapshot::TrimLineFiles(folder_, limits_.lineFileCap))
-        if (reported_.insert(problem).second)
-            Log::Warning(Prefix() + problem);
+    for (const std::string& uncut : FolderSnapshot::TrimLineFiles(folder_, limits_.lineFileCap))
+        if (reported_.insert(uncut).second)
+            Log::Warning(Prefix() + uncut);
 
     FolderSnapshot::Encoded encoded = FolderSnapshot::Encode(folder_, limits_);
     for (const std::string& warning : encoded.warnings)
@@ -224,16 +243,18 @@ bool FolderMirror::Persist() {
     if (!encoded.ok) {
         ReportFailure(Prefix() + "cannot copy " + folder_.string() + " into " + Quoted(key_) +
                       ": " + encoded.error + "; the game goes on, and the next change tries again");
+        error = encoded.error;
+        problem = SaveProblem::Other;
         inStorage_ = false;
         return false;
     }
     if (inStorage_ && encoded.text == lastStored_)
         return true;
-    std::string error;
     if (!storage_.Set(key_, encoded.text, error)) {
         ReportFailure(Prefix() + "cannot store " + folder_.string() + " in " + Quoted(key_) + ": " +
                       error + "; the game goes on with its values in memory, and the next " +
                       "change tries again");
+        problem = StorageProblem(error);
         inStorage_ = false;
         return false;
     }

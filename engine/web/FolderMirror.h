@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/store/SaveProblem.h"
 #include "engine/web/FolderSnapshot.h"
 
 #include <filesystem>
@@ -28,7 +29,8 @@ public:
 // Attach()ed) copies it back. Nothing stored is ever dropped: a damaged value, and damaged
 // files the key-value store sets aside in the folder, are moved to keys of their own
 // ("<key>.damaged", then ".damaged.2", ...) before the main key is written again.
-// Problems go to the log; a failure that repeats is written once, until it is over.
+// Problems go to the log; a failure that repeats is written once, until it is over. A store
+// write whose folder could not be kept here counts as failed, so the player is told.
 // Nothing here throws except for lack of memory. Main thread only.
 class FolderMirror {
 public:
@@ -56,8 +58,11 @@ public:
 
     // Copies the folder into the key now: damaged files go to keys of their own, line files
     // are cut to their last lines (in the folder too), and the rest is encoded and stored.
-    // False when the key does not hold the folder afterwards; the next change tries again.
+    // False when the key does not hold the folder afterwards, with the reason and what it
+    // means for the player (a storage over its quota is full, one that throws or could not be
+    // read at start does not allow saving); the next change tries again.
     bool Persist();
+    bool Persist(std::string& error, SaveProblem& problem);
 
     // The key holds the folder as it was at the last Persist.
     bool InStorage() const { return inStorage_; }

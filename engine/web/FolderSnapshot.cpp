@@ -70,15 +70,7 @@ bool FolderSnapshot::IsLineFile(std::string_view name) {
 }
 
 std::string_view FolderSnapshot::LastLines(std::string_view text, std::size_t cap) {
-    if (text.size() <= cap)
-        return text;
-    const std::size_t start = text.size() - cap;
-    if (text[start - 1] == '\n')
-        return text.substr(start);
-    const std::size_t lineEnd = text.find('\n', start);
-    if (lineEnd == std::string_view::npos)
-        return {};
-    return text.substr(lineEnd + 1);
+    return LineFile::LastLines(text, cap);
 }
 
 FolderSnapshot::Encoded FolderSnapshot::Encode(const std::filesystem::path& folder,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/analytics/LineFile.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -14,7 +16,7 @@ struct SnapshotLimits {
     std::size_t maxTotalBytes = 16u << 20; // the whole value
     std::size_t maxFileBytes = 4u << 20;   // one file; a save file is refused over 4 MB anyway
     std::size_t maxFiles = 64;
-    std::size_t lineFileCap = 64u << 10;
+    std::size_t lineFileCap = LineFile::kMaxBytes;
 };
 
 struct SnapshotFile {

@@ -173,6 +173,9 @@ void CrownsController::ConvertCrowns(std::function<void()> callback) {
         crownSequence->OnComplete([target, value] {
             if (engine::SceneObject* done = target.Get())
                 done->GetScene().Destroy(done);
+            // The crown's score and the crown taken off in one write: a crash between them
+            // would count the crown twice.
+            GameSave::Together together;
             GameSave::AddScore(*value);
             ++*value;
             GameSave::SetCrowns(GameSave::Crowns() - 1);

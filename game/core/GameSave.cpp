@@ -50,4 +50,6 @@ void GameSave::SetBuildingPercent(float percent) {
     EventsManager::OnBuildingPercentChanged.Raise(percent);
 }
 
+GameSave::Together::Together() : batch_(Store()) {}
+
 } // namespace game

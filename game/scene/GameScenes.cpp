@@ -34,6 +34,7 @@
 #include "game/scene/MomentsBuild.h"
 #include "game/scene/Palette.h"
 #include "game/scene/PinTemplates.h"
+#include "game/scene/SaveNoticeBuild.h"
 #include "game/scene/SceneBuild.h"
 #include "game/scene/SceneryBuild.h"
 #include "game/scene/ScreenTemplates.h"
@@ -134,6 +135,7 @@ void BuildGame(engine::Scene& scene) {
     scene::BuildCrownMoments(scene, root);
     BuildFraming(scene, root, levels->_loader.Get());
     scene::BuildScenery(scene, root, levels->_loader.Get());
+    scene::BuildSaveNotice(scene, root);
     // The sound service creates itself on first use and outlives reloads; this binding starts
     // the music.
     scene::Build<SoundManagerComponent>(

@@ -1,6 +1,6 @@
 // The real game killed with SIGKILL at random moments, over and over on one data folder; after
-// every kill the saved progress must still read, nothing saved may have gone backwards and the
-// next run must carry on from it.
+// every kill the saved progress must still read, nothing saved may have gone backwards, no
+// crown may count both as a crown and as score, and the next run must carry on from it.
 //   PB_KILL_ROUNDS (default 30)  PB_KILL_SEED (default: the clock, printed)
 //   PB_KILL_PINBRIDGE (default: the pinbridge of this build)
 #include "game/core/LevelNameHelper.h"
@@ -109,10 +109,12 @@ double Float(const Save& save, const char* key) {
 
 // What the game's rules allow between an older save and a newer one, without lost runs: the
 // level number and the score only grow, the building percent follows the score, and crowns go
-// down only when turned into score, each adding at least 1 (the n-th of a batch adds n). The
-// score of a crown is saved before the crown is taken off, so between two consecutive versions
-// (the backup and the main file) a crown may go with its score already counted: `crowns` off.
-std::vector<std::string> Regressions(const Save& older, const Save& newer, bool crowns = true) {
+// down only when turned into score, each adding at least 1 (the n-th of a batch adds n). A
+// crown's score and its removal are written together, so between two consecutive versions (the
+// backup and the main file) score gained always takes a crown with it: a crown is either still
+// in Crowns or already in Score, never both.
+std::vector<std::string> Regressions(const Save& older, const Save& newer,
+                                     bool consecutive = false) {
     std::vector<std::string> found;
     if (!older.present)
         return found;
@@ -131,9 +133,12 @@ std::vector<std::string> Regressions(const Save& older, const Save& newer, bool 
                         std::to_string(Float(newer, "Percent")));
     const long long crownsLost = Int(older, "Crowns") - Int(newer, "Crowns");
     const long long scoreGained = Int(newer, "Score") - Int(older, "Score");
-    if (crowns && crownsLost > 0 && scoreGained < crownsLost)
+    if (crownsLost > 0 && scoreGained < crownsLost)
         found.push_back(name("Crowns", Int(older, "Crowns"), Int(newer, "Crowns")) +
                         " while Score gained only " + std::to_string(scoreGained));
+    if (consecutive && scoreGained > 0 && crownsLost < 1)
+        found.push_back("a crown counted twice: Score gained " + std::to_string(scoreGained) +
+                        " while " + name("Crowns", Int(older, "Crowns"), Int(newer, "Crowns")));
     return found;
 }
 
@@ -256,6 +261,7 @@ TEST(KillCheck, SavesAreJudgedByTheGamesRules) {
         const char* what;
         Save after;
         bool allowed;
+        bool consecutive = false; // the next version written
     };
     const Case cases[] = {
         {"unchanged", before, true},
@@ -268,9 +274,14 @@ TEST(KillCheck, SavesAreJudgedByTheGamesRules) {
         {"crowns lost for too little score", save(5, 11, 2, 0.011), false},
         {"the percent went back", save(5, 10, 4, 0.0), false},
         {"the save gone", Save{}, false},
+        {"one crown turned, in one write", save(5, 11, 3, 0.011), true, true},
+        {"a crown's score written with the crown still there", save(5, 11, 4, 0.011), false, true},
+        // Versions apart: a crown taken in a level, then turned into score.
+        {"a crown taken and one turned", save(5, 11, 4, 0.011), true},
+        {"a crown taken off for no score, in one write", save(5, 10, 3, 0.01), false, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Regressions(before, c.after).empty(), c.allowed) << c.what;
+        EXPECT_EQ(Regressions(before, c.after, c.consecutive).empty(), c.allowed) << c.what;
 
     std::string problem;
     EXPECT_TRUE(ParseSave(R"({"ints":{"a":1},"floats":{"b":1.5},"strings":{"c":"x"}})", problem));
@@ -326,6 +337,9 @@ TEST(KillTest, KillsAtRandomMomentsLoseNothing) {
     std::size_t analyticsFrom = 0;         // analytics already judged
     std::optional<std::size_t> tornBefore; // a torn last line the next run will close
     int losses = 0, torn = 0, checkedStarts = 0, checkedRuns = 0, onWrite = 0;
+    // Kills that left a crown's conversion as the last write: the backup and the main file
+    // then tell whether the crown and its score were written together.
+    int conversionsKilled = 0;
     const auto began = Clock::now();
 
     auto judge = [&](unsigned long round, const std::string& printed, const std::string& log,
@@ -342,9 +356,12 @@ TEST(KillTest, KillsAtRandomMomentsLoseNothing) {
         if (main) {
             for (const std::string& r : Regressions(last, *main))
                 problems.push_back(r);
-            if (backup)
-                for (const std::string& r : Regressions(*backup, *main, false))
+            if (backup) {
+                for (const std::string& r : Regressions(*backup, *main, true))
                     problems.push_back("against the backup: " + r);
+                if (backup->present && Int(*main, "Score") > Int(*backup, "Score"))
+                    ++conversionsKilled;
+            }
         }
         for (const std::string& name : FilesNamed(data, ".damaged"))
             problems.push_back("a damaged save was set aside: " + name);
@@ -444,9 +461,10 @@ TEST(KillTest, KillsAtRandomMomentsLoseNothing) {
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf("kill test: %lu rounds (%d killed right after a change on disk), %d losses, "
                 "%d torn analytics lines; %d restarts checked by their first level start, %d by "
-                "their first run line; saved level_num %lld, Score %lld; %.1f s\n",
-                rounds, onWrite, losses, torn, checkedStarts, checkedRuns, Int(last, "level_num"),
-                Int(last, "Score"), seconds);
+                "their first run line; %d kills right after a crown's conversion; saved "
+                "level_num %lld, Score %lld; %.1f s\n",
+                rounds, onWrite, losses, torn, checkedStarts, checkedRuns, conversionsKilled,
+                Int(last, "level_num"), Int(last, "Score"), seconds);
     EXPECT_EQ(losses, 0) << "seed " << seed;
     if (losses == 0)
         fs::remove_all(work);

@@ -28,6 +28,7 @@ public:
     std::map<std::string, std::string> values;
     std::size_t quota = std::numeric_limits<std::size_t>::max();
     bool refuseReads = false;
+    bool refuseWrites = false; // storage switched off after the page loaded
     int sets = 0;
 
     GetStatus Get(const std::string& key, std::string& value, std::string& error) override {
@@ -43,6 +44,10 @@ public:
     }
     bool Set(const std::string& key, const std::string& value, std::string& error) override {
         ++sets;
+        if (refuseWrites) {
+            error = "SecurityError: the operation is insecure";
+            return false;
+        }
         std::size_t total = value.size();
         for (const auto& [k, v] : values)
             total += k == key ? 0 : v.size();
@@ -207,13 +212,17 @@ TEST_F(FolderMirrorTest, WhileTheDamagedValueCannotBeKeptTheKeyIsNotOverwritten)
     store.SetInt("level_num", 5);
     store.SetInt("level_num", 6);
     EXPECT_EQ(storage.values.at(key), damaged);
-    EXPECT_EQ(log.Count(LogType::Error), 1) << "reported once";
-    EXPECT_TRUE(store.Saved()) << "the folder has it; only the key lags";
+    EXPECT_EQ(log.CountWith(LogType::Error, {"FolderMirror: "}), 1) << "reported once";
+    // The folder has it, but lasting storage does not: the player is told.
+    EXPECT_FALSE(store.Saved());
+    EXPECT_EQ(store.Problem(), "the browser's storage is full");
 
     storage.quota = std::numeric_limits<std::size_t>::max();
     store.SetInt("level_num", 7);
     EXPECT_EQ(storage.values.at(key + ".damaged"), damaged);
     EXPECT_EQ(StoredLevel(storage, key), 7);
+    EXPECT_TRUE(store.Saved());
+    EXPECT_EQ(store.Problem(), "");
 }
 
 TEST_F(FolderMirrorTest, ADamagedSaveInsideAGoodValueFallsBackToTheBackupAndIsKept) {
@@ -255,20 +264,22 @@ TEST_F(FolderMirrorTest, AFullStorageIsReportedOnceAndTheNextChangeTriesAgain) {
     EXPECT_EQ(log.CountWith(LogType::Error,
                             {"\"" + key + "\"", "QuotaExceededError", "next change tries again"}),
               1);
-    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(log.CountWith(LogType::Error, {"FolderMirror: "}), 1);
     EXPECT_EQ(store.GetInt("level_num"), 3);
-    EXPECT_TRUE(store.Saved());
+    EXPECT_FALSE(store.Saved());
+    EXPECT_EQ(store.Problem(), "the browser's storage is full");
 
     storage.quota = std::numeric_limits<std::size_t>::max();
     store.SetInt("level_num", 4);
     EXPECT_TRUE(mirror.InStorage());
     EXPECT_EQ(StoredLevel(storage, key), 4);
     EXPECT_EQ(log.CountWith(LogType::Log, {"holds"}), 1);
+    EXPECT_EQ(store.Problem(), "");
 
     // Failing again after a success is news again.
     storage.quota = 10;
     store.SetInt("level_num", 5);
-    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_EQ(log.CountWith(LogType::Error, {"FolderMirror: "}), 2);
 }
 
 TEST_F(FolderMirrorTest, StorageThatCannotBeReadIsNeverOverwritten) {
@@ -286,6 +297,52 @@ TEST_F(FolderMirrorTest, StorageThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(store.GetInt("level_num"), 1);
     EXPECT_EQ(storage.values.at(key), kept);
     EXPECT_EQ(storage.sets, 0);
+    EXPECT_EQ(store.Problem(), "the browser does not allow saving");
+}
+
+// What the player is told when the storage refuses a write, and that every change retries.
+TEST_F(FolderMirrorTest, AStorageThatRefusesAWriteIsTheStoresProblemUntilAWriteWorks) {
+    struct Case {
+        const char* what;
+        bool full;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"over the quota", true, "the browser's storage is full"},
+        {"switched off", false, "the browser does not allow saving"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string folderKey = FolderMirror::KeyFor(folder.path());
+        FolderMirror mirror(storage, folder.path());
+        mirror.Restore();
+        mirror.Attach();
+        KeyValueStore store(folder.path());
+        store.SetInt("level_num", 1);
+        ASSERT_EQ(store.Problem(), "");
+
+        if (c.full)
+            storage.quota = 10;
+        else
+            storage.refuseWrites = true;
+        store.SetInt("level_num", 2);
+        store.SetInt("Crowns", 3);
+        EXPECT_EQ(store.Problem(), c.problem);
+        EXPECT_FALSE(store.Saved());
+        EXPECT_EQ(StoredLevel(storage, folderKey), 1);
+
+        storage.quota = std::numeric_limits<std::size_t>::max();
+        storage.refuseWrites = false;
+        store.SetInt("Score", 4);
+        EXPECT_EQ(store.Problem(), "");
+        EXPECT_TRUE(store.Saved());
+        const nlohmann::json prefs = nlohmann::json::parse(
+            std::string(Files(storage.values.at(folderKey)).at("prefs.json")));
+        EXPECT_EQ(prefs.at("ints"),
+                  (nlohmann::json{{"level_num", 2}, {"Crowns", 3}, {"Score", 4}}));
+        storage.values.clear();
+    }
 }
 
 TEST_F(FolderMirrorTest, AnalyticsLinesStayWithinTheCapInTheFolderAndInTheKey) {

@@ -4,6 +4,8 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/store/DurableFile.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/core/GameSave.h"
 #include "game/level/PinPoint.h"
 #include "game/scene/CrownTemplate.h"
@@ -11,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -166,6 +171,26 @@ TEST_F(CrownsTest, CrownsDestroyedDuringTheirConversionAreNotCounted) {
     EXPECT_EQ(recorder.added, (std::vector<int>{1}));
     EXPECT_EQ(GameSave::Score(), 1);
     EXPECT_EQ(GameSave::Crowns(), 2); // what is left to stack again and convert later
+}
+
+TEST_F(CrownsTest, EachCrownsScoreAndItsRemovalReachTheDiskInOneWrite) {
+    GameSave::SetCrowns(3);
+    GameSave::SetScore(0);
+    crowns->Init();
+    // Score and Crowns as every completed write left the file.
+    const std::filesystem::path file = engine::KeyValueStore::Global().FilePath();
+    std::vector<std::pair<int, int>> written;
+    engine::DurableFile::SetPersistedListener(
+        [&](const std::filesystem::path&, std::string&, engine::SaveProblem&) {
+            engine::KeyValueStore onDisk(file.parent_path(), file.filename().string());
+            written.emplace_back(onDisk.GetInt("Score"), onDisk.GetInt("Crowns"));
+            return true;
+        });
+    crowns->ConvertCrowns({});
+    world.Advance(3000);
+    engine::DurableFile::SetPersistedListener(nullptr);
+    // Never a crown's score with the crown still there: 1, 2 and 3 each with one crown less.
+    EXPECT_EQ(written, (std::vector<std::pair<int, int>>{{1, 2}, {3, 1}, {6, 0}}));
 }
 
 TEST_F(CrownsTest, EmptyConversionCallsBackOnTheNextUpdate) {
