@@ -236,8 +236,12 @@ bool KeyValueStore::Write() {
         if (problem == SaveProblem::None)
             problem = SaveProblem::Other;
         problem_ = problem;
-        Log::Error(Prefix() + "could not save " + file_.string() + ": " + why +
-                   "; the values stay in memory and the next change retries");
+        // Every change retries: the same failure again says nothing new, so it is logged once.
+        if (why != loggedFailure_) {
+            loggedFailure_ = why;
+            Log::Error(Prefix() + "could not save " + file_.string() + ": " + why +
+                       "; the values stay in memory and every change retries");
+        }
         return false;
     };
 
@@ -298,6 +302,7 @@ bool KeyValueStore::Write() {
     if (!DurableFile::SyncFolder(folder_, error, problem))
         return fail(error);
     saved_ = true;
+    loggedFailure_.clear();
     if (problem_ != SaveProblem::None) {
         problem_ = SaveProblem::None;
         Log::Info(Prefix() + "saved " + file_.string() + " again");

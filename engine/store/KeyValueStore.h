@@ -105,6 +105,8 @@ private:
     bool backupDamaged_ = false;
     bool saved_ = true;
     SaveProblem problem_ = SaveProblem::None;
+    // The last failure written to the log, until a write works again.
+    std::string loggedFailure_;
     int batchDepth_ = 0;
     bool batchPending_ = false;
     std::vector<Unsynced> unsynced_;

@@ -1,13 +1,15 @@
 #include "engine/store/FolderCheck.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/OwnMounts.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,61 +119,50 @@ TEST(FolderCheck, AFolderWeMayNotWriteInSaysWhetherItIsReadOnlyOrSomeoneElses) {
               (std::vector<std::string>{"no permission", "read-only"}));
 }
 
-// Read-only and full file systems, mounted in a mount namespace of this process's own, so
-// nothing outlives the test. Needs the right to mount (root in a container); skipped without.
-class FolderCheckMounted : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            GTEST_SKIP() << "no right to mount here";
-    }
-    bool Mount(const fs::path& at, const char* options) {
-        fs::create_directories(at);
-        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
-            return false;
-        mounted_.push_back(at);
-        return true;
-    }
-    void TearDown() override {
-        for (const fs::path& at : mounted_)
-            ::umount2(at.c_str(), MNT_DETACH);
-    }
-    TempFolder temp_;
-    std::vector<fs::path> mounted_;
-};
-
-TEST_F(FolderCheckMounted, ReadOnlyAndFullFileSystemsAreRefused) {
-    ASSERT_TRUE(Mount(temp_ / "ro", "size=64k"));
-    ASSERT_EQ(::mount(nullptr, (temp_ / "ro").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
-              0);
-    ASSERT_TRUE(Mount(temp_ / "tiny", "size=8k"));
-    // Room left at first, then filled to the last block: the write itself fails.
-    ASSERT_TRUE(Mount(temp_ / "full", "size=64k"));
-    EXPECT_TRUE(FolderCheck::Run(temp_ / "full").ok);
-    {
-        const int fd = ::open((temp_ / "full" / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-    }
-    struct Case {
-        const char* name;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"ro", "read-only"},
-        {"ro/sub", "cannot be made: Read-only file system"},
-        {"tiny", "no space left"},
-        {"full", "no space left"},
-    };
-    for (const Case& c : cases) {
-        const FolderCheck check = FolderCheck::Run(temp_ / c.name);
-        EXPECT_FALSE(check.ok) << c.name;
-        EXPECT_EQ(check.reason, c.reason) << c.name;
-    }
+// Read-only and full file systems, mounted in a child's mount namespace of its own, so nothing
+// outlives the test. Needs the right to mount (root in a container); skipped without.
+TEST(FolderCheck, ReadOnlyAndFullFileSystemsAreRefused) {
+    TempFolder temp;
+    const fs::path root = temp.path();
+    std::string skip;
+    const std::optional<std::string> report = testing::InOwnMounts(
+        [&root]() -> std::string {
+            for (const char* disk : {"ro", "tiny", "full"}) {
+                fs::create_directories(root / disk);
+                if (std::string e = testing::MountTmpfs(
+                        root / disk, std::string_view(disk) == "tiny" ? "size=8k" : "size=64k");
+                    !e.empty())
+                    return e;
+            }
+            if (std::string e = testing::MountTmpfs(root / "ro", nullptr, MS_REMOUNT | MS_RDONLY);
+                !e.empty())
+                return e;
+            if (!FolderCheck::Run(root / "full").ok)
+                return "a disk with room left was refused";
+            // Filled to the last block: the write itself fails.
+            testing::FillDisk(root / "full" / "filler");
+            struct Case {
+                const char* name;
+                const char* reason;
+            };
+            const Case cases[] = {
+                {"ro", "read-only"},
+                {"ro/sub", "cannot be made: Read-only file system"},
+                {"tiny", "no space left"},
+                {"full", "no space left"},
+            };
+            std::string wrong;
+            for (const Case& c : cases) {
+                const FolderCheck check = FolderCheck::Run(root / c.name);
+                if (check.ok || check.reason != c.reason)
+                    wrong += std::string(c.name) + ": \"" + check.reason + "\"; ";
+            }
+            return wrong;
+        },
+        skip);
+    if (!report)
+        GTEST_SKIP() << skip;
+    EXPECT_EQ(*report, "");
 }
 
 } // namespace

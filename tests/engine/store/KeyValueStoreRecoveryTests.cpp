@@ -297,12 +297,14 @@ TEST_F(KeyValueStoreRecoveryTest, FailedWritesAreLoggedAndKeptInMemoryUntilTheyC
         EXPECT_NO_THROW(store.SetString("name", "n"));
         EXPECT_FALSE(store.Saved());
         EXPECT_EQ(store.GetInt("level"), 3);
-        EXPECT_EQ(log.CountWith(LogType::Error, {"could not save", folder.string()}), 2);
         EXPECT_FALSE(store.Save());
+        // Each retry fails the same way: one line says so, not one per change.
+        EXPECT_EQ(log.CountWith(LogType::Error, {"could not save", folder.string()}), 1);
 
         std::filesystem::remove(blocker);
         EXPECT_TRUE(store.Save());
         EXPECT_TRUE(store.Saved());
+        EXPECT_EQ(log.CountWith(LogType::Log, {"saved", "again"}), 1);
     }
     KeyValueStore reopened(folder);
     EXPECT_EQ(reopened.GetInt("level"), 3);
