@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/core/LevelNameHelper.h"
+#include "game/editor/RedactorManager.h"
 #include "game/level/BalanceSystem.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelJson.h"
@@ -30,7 +31,6 @@ using game::LevelSolver;
 // The two tutorials and the eleven stage files, in play order.
 constexpr int kShippedLevels =
     game::LevelNameHelper::_tutorialLevelsNum + game::LevelNameHelper::_levelsNum;
-constexpr std::size_t kMaxNameLength = 64;
 
 // The game's own rebalance arguments.
 constexpr int kStartScoreMin = game::BalanceSystem::GameStartScoreMin;
@@ -202,15 +202,8 @@ private:
 } // namespace
 
 bool LevelsTool::IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameLength)
-        return false;
-    for (char c : name) {
-        bool plain =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!plain)
-            return false;
-    }
-    return true;
+    // The editor's rule for the names it saves under, so every level it saves can be named here.
+    return game::RedactorManager::IfPlainStageName(name);
 }
 
 bool LevelsTool::IsLevelPath(const std::string& arg) {
@@ -248,7 +241,7 @@ std::string LevelsTool::UsageText() {
            "                      else the source tree's content folder)\n"
            "  --help              show this text\n"
            "\n"
-           "LEVEL is a level's name in the content folder (letters, digits, underscores: Stage3)\n"
+           "LEVEL is a level's name in the content folder (letters, digits, _ and -: Stage3)\n"
            "or the path of a level file ending in .json (content/Stages/Stage3.json).\n"
            "Exit status: 0 all well, 1 a level has problems or cannot be loaded, 2 bad "
            "usage.\n";
@@ -318,7 +311,7 @@ int LevelsTool::Run(const std::vector<std::string>& args,
         if (IsLevelPath(rest[i]) ? !IsLevelFilePath(rest[i]) : !IsPlainName(rest[i]))
             return usage("\"" + rest[i] +
                          "\" is not a level name or the path of a .json file: name a level "
-                         "with letters, digits and underscores only (Stage3), or give the "
+                         "with letters, digits, _ and - only (Stage3), or give the "
                          "file's path ending in .json (content/Stages/Stage3.json)");
 
     engine::Resources::SetContentRoot(content);

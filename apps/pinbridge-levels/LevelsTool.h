@@ -23,8 +23,8 @@ public:
 
     static std::string UsageText();
 
-    // Letters, digits and underscores only: a level name can never reach outside the levels
-    // folder or name a file by its extension.
+    // A stage name as the editor saves it (letters, digits, _ and -, at most 64): a level name
+    // can never reach outside the levels folder or name a file by its extension.
     static bool IsPlainName(const std::string& name);
     // An argument that names a file rather than a level: it holds a '/' or ends in ".json".
     // Such a file is read as it is named, from wherever it lies.
