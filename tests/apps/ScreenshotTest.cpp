@@ -257,6 +257,22 @@ private:
     long long frames_ = 0;
 };
 
+bool FirstLevelPlaying() {
+    const game::Stage* stage = game::Stage::Instance.Get();
+    return stage && stage->State() == game::StageState::Game;
+}
+
+// One second into the first level's play, the pins popped in and the built-in player at work.
+// Found in the replay, so it follows the game's timing.
+::testing::AssertionResult ASecondIntoTheFirstLevel(Replay& replay) {
+    if (!replay.RunUntil(FirstLevelPlaying, 3000))
+        return ::testing::AssertionFailure() << "the first level never started";
+    replay.Run(replay.Frames() + 60);
+    if (!FirstLevelPlaying())
+        return ::testing::AssertionFailure() << "the level ended within a second of its start";
+    return ::testing::AssertionSuccess();
+}
+
 class ScreenshotTest : public ::testing::Test {
 protected:
     // pinbridge's screenshot after `frames` frames over a fresh data folder holding `ints`.
@@ -405,16 +421,8 @@ TEST_F(ScreenshotTest, TheMenuShowsThePinInTheHerosColourAndThePlayButton) {
 }
 
 TEST_F(ScreenshotTest, ALevelShowsTheHerosPinAndAForeignOneInTheirColours) {
-    // The frame: one second into the first level's play, the pins popped in and the built-in
-    // player at work. Found in the replay, so it follows the game's timing.
     Replay replay(ReplayData(), 1);
-    const auto playing = [] {
-        const game::Stage* stage = game::Stage::Instance.Get();
-        return stage && stage->State() == game::StageState::Game;
-    };
-    ASSERT_TRUE(replay.RunUntil(playing, 3000)) << "the first level never started";
-    replay.Run(replay.Frames() + 60);
-    ASSERT_TRUE(playing()) << "the level ended within a second of its start";
+    ASSERT_TRUE(ASecondIntoTheFirstLevel(replay));
     const long long frames = replay.Frames();
 
     const game::PinPoint* hero = nullptr;
@@ -669,12 +677,7 @@ TEST_F(ScreenshotTest, ADamagedFontAtlasStillShowsTheMenusAndThePinsTexts) {
     }
 
     Replay replay(ReplayData(), 1);
-    const auto playing = [] {
-        const game::Stage* stage = game::Stage::Instance.Get();
-        return stage && stage->State() == game::StageState::Game;
-    };
-    ASSERT_TRUE(replay.RunUntil(playing, 3000)) << "the first level never started";
-    replay.Run(replay.Frames() + 60);
+    ASSERT_TRUE(ASecondIntoTheFirstLevel(replay));
     const Picture level = Shoot(replay.Frames(), {"--autoplay", "1"});
     ASSERT_FALSE(level.rgba.empty());
     list.Clear();
