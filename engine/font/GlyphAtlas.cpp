@@ -1,5 +1,6 @@
 #include "engine/font/GlyphAtlas.h"
 
+#include "engine/file/FileLimits.h"
 #include "engine/file/WholeFile.h"
 #include "engine/font/PngCodec.h"
 #include "engine/log/Log.h"
@@ -16,11 +17,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// The atlas files are tens of kilobytes; these bounds only keep a wrong file from being read
-// whole.
-constexpr std::uintmax_t kMaxJsonBytes = 4u << 20;
-constexpr std::uintmax_t kMaxPngBytes = 32u << 20;
 
 // A file of the atlas read whole: a regular file within `limit` (a FIFO or a device at the
 // name is refused, never waited on), or none with the reason naming the file.
@@ -276,8 +272,8 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Load(std::string_view resourceBase
     const std::filesystem::path base = Resources::ContentRoot() / std::string(resourceBase);
     const std::filesystem::path jsonFile = base.string() + ".json",
                                 pngFile = base.string() + ".png";
-    auto json = ReadPart(jsonFile, kMaxJsonBytes, reason);
-    auto png = json ? ReadPart(pngFile, kMaxPngBytes, reason) : std::nullopt;
+    auto json = ReadPart(jsonFile, FileLimits::kJsonBytes, reason);
+    auto png = json ? ReadPart(pngFile, FileLimits::kImageBytes, reason) : std::nullopt;
     if (!png) {
         error = prefix + reason;
         return nullptr;
