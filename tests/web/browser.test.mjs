@@ -324,7 +324,7 @@ function countConsoleLevels(page) {
     check(wrong.length === 0, `game lines at the wrong console level: ${wrong.join("; ")}`);
     check(seen.log > 0 && seen.warning > 0, `game lines by console type: ${counts || "none"}`);
     check(!seen.error, `errors in the console during the level: ${counts}`);
-    console.log(`browser: the game's console lines during the level by type: ${counts}`);
+    console.log(`browser: the game's console lines over the level and a lost context, by type: ${counts}`);
   };
 }
 
