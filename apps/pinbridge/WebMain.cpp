@@ -11,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/web/BrowserConsole.h"
 #include "engine/web/BrowserHaptics.h"
 #include "engine/web/BrowserInput.h"
 #include "engine/web/BrowserStorage.h"
@@ -25,7 +26,6 @@
 #include <emscripten/html5.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -191,7 +191,7 @@ EM_JS(void, TellPageStartFailed, (const char* why), {
 
 // The page shows why the game did not start instead of its loading bar.
 int StartFailed(const std::string& why) {
-    std::fprintf(stderr, "pinbridge: %s\n", why.c_str());
+    engine::Log::Error("Browser: " + why);
     TellPageStartFailed(why.c_str());
     return 1;
 }
@@ -215,6 +215,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pb_screen_probe(void) {
 }
 
 int main(int argc, char** argv) {
+    engine::BrowserConsole::Attach();
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = CreateContext();
     if (context == 0)
         return StartFailed("this browser gave no WebGL 2 context for the canvas");

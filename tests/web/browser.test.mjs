@@ -294,6 +294,40 @@ async function playLevel(level) {
   }
 }
 
+// The game's log lines reach the console at their own level, so its filters tell warnings and
+// errors from the rest. Counts the game's lines (tagged "[type] ") by console type from now on;
+// the returned function stops counting and checks them.
+const kConsoleTypeOfTag = { log: "log", warning: "warning", error: "error", assert: "error", exception: "error" };
+function countConsoleLevels(page) {
+  const seen = {};
+  const wrong = [];
+  const listener = (m) => {
+    const tag = /^\[(\w+)\] /.exec(m.text())?.[1];
+    if (!Object.hasOwn(kConsoleTypeOfTag, tag)) return;
+    seen[m.type()] = (seen[m.type()] || 0) + 1;
+    if (m.type() !== kConsoleTypeOfTag[tag]) wrong.push(`console.${m.type()}: ${m.text()}`);
+  };
+  page.on("console", listener);
+  return async () => {
+    // A lost graphics context is a warning, its return a plain line.
+    await page.evaluate(async () => {
+      const gl = document.getElementById("canvas").getContext("webgl2");
+      const lose = gl.getExtension("WEBGL_lose_context");
+      lose.loseContext();
+      await new Promise((r) => setTimeout(r, 200));
+      lose.restoreContext();
+      await new Promise((r) => setTimeout(r, 200));
+    });
+    await frames(4);
+    page.off("console", listener);
+    const counts = Object.entries(seen).map(([type, n]) => `${n} ${type}`).join(", ");
+    check(wrong.length === 0, `game lines at the wrong console level: ${wrong.join("; ")}`);
+    check(seen.log > 0 && seen.warning > 0, `game lines by console type: ${counts || "none"}`);
+    check(!seen.error, `errors in the console during the level: ${counts}`);
+    console.log(`browser: the game's console lines over the level and a lost context, by type: ${counts}`);
+  };
+}
+
 async function main() {
   phone = await openPhone(folder);
   const { page } = phone;
@@ -306,10 +340,12 @@ async function main() {
   await checkMenu("sideways");
   await turn(kPhone.viewport.width, kPhone.viewport.height);
 
+  const checkConsoleLevels = countConsoleLevels(page);
   await tap(await button("StartButton"));
   await checkCancelledDrag();
   const moves = await playLevel(0);
   console.log(`browser: the first tutorial won with ${moves} touch drags`);
+  await checkConsoleLevels();
 
   await page.reload();
   await load("after the win");

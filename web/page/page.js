@@ -110,7 +110,7 @@
       getPreloadedPackage: (name) => (name.endsWith(build.data) ? data : null),
       locateFile: (path) => path,
       print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      printErr: (text) => console.error(text),
       onFirstFrame: () => {
         window.pinbridgeFirstFrame = performance.now();
         loading.classList.add("done");

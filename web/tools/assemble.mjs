@@ -44,6 +44,19 @@ for (const file of pageFiles) {
 }
 for (const name of Object.values(kOutputs)) copyFileSync(join(from, name), join(to, name));
 
+// The toolchain writes a random package id into the glue on every link (it is only read by a
+// package cache this build does not use); the data file's hash in its place makes two builds
+// of the same sources the same files, so returning players download only what changed.
+function fixPackageId(glueFile, dataFile) {
+  const glue = readFileSync(glueFile, "utf8");
+  const ids = glue.match(/"package_uuid":"[0-9a-f-]{36}"/g) || [];
+  if (ids.length !== 1) fail(`${glueFile}: expected one package id in the glue, found ${ids.length}`);
+  const h = createHash("sha256").update(readFileSync(dataFile)).digest("hex");
+  const id = [h.slice(0, 8), h.slice(8, 12), h.slice(12, 16), h.slice(16, 20), h.slice(20, 32)].join("-");
+  writeFileSync(glueFile, glue.replace(ids[0], `"package_uuid":"${id}"`));
+}
+fixPackageId(join(to, kOutputs.js), join(to, kOutputs.data));
+
 const sizes = {};
 for (const name of Object.values(kOutputs)) sizes[name] = statSync(join(to, name)).size;
 writeFileSync(join(to, "build.json"), JSON.stringify({ ...kOutputs, sizes }, null, 1) + "\n");
