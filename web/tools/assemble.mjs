@@ -35,6 +35,11 @@ for (const name of Object.values(kOutputs)) {
   }
 }
 
+// The page asks for the three outputs by the names its preload links give.
+const page = readFileSync(join(pageFolder, "index.html"), "utf8");
+for (const [part, name] of Object.entries(kOutputs))
+  if (!page.includes(`id="game-${part}" href="${name}"`)) fail(`index.html does not preload ${name} as game-${part}`);
+
 rmSync(to, { recursive: true, force: true });
 mkdirSync(to, { recursive: true });
 const pageFiles = listFiles(pageFolder).filter((f) => f !== "sw.js");
