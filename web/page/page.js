@@ -40,6 +40,9 @@
   document.addEventListener("gesturestart", (e) => e.preventDefault());
   document.addEventListener("dblclick", (e) => e.preventDefault());
 
+  // Compiling starts before the checks below, which take a moment of their own.
+  const game = loadGame();
+
   if (!document.createElement("canvas").getContext("webgl2")) {
     showMessage(
       "This game draws with WebGL 2, which this browser does not offer (or has switched off). " +
@@ -103,7 +106,9 @@
     return WebAssembly.compile(await bytesOf(response, onBytes));
   }
 
-  async function start() {
+  // Asks for the game's files (already on their way: index.html preloads them) and compiles
+  // its code as it arrives; start() waits for the parts it needs.
+  function loadGame() {
     const file = (id) => document.getElementById(id).getAttribute("href");
     const names = { js: file("game-js"), wasm: file("game-wasm"), data: file("game-data") };
     // The sizes (for the bar) come alongside the files: nothing waits for them.
@@ -116,14 +121,25 @@
     fetchOk("build.json")
       .then((r) => r.json())
       .then((build) => {
-        total = (build.sizes[names.wasm] || 0) + (build.sizes[names.data] || 0);
+        total = Object.values(names).reduce((sum, name) => sum + (build.sizes[name] || 0), 0);
         progress(done, total);
       })
       .catch((e) => console.warn("loading bar: " + e));
-    status.textContent = "Loading\u2026";
     const code = compile(names.wasm, onBytes);
-    code.then(() => (status.textContent = "Starting\u2026")).catch(() => {}); // failures: where the glue takes it
-    const data = await bytesOf(await fetchOk(names.data), onBytes);
+    code.then(() => (status.textContent = "Starting\u2026")).catch(() => {}); // failures: where start() takes them
+    const data = fetchOk(names.data).then((response) => bytesOf(response, onBytes));
+    // The glue is fetched rather than preloaded as a script: a tab that never plays would
+    // leave a script preload unused. It runs from its bytes once the content is in.
+    const glue = fetchOk(names.js).then((response) => bytesOf(response, onBytes));
+    data.catch(() => {});
+    glue.catch(() => {});
+    return { names, code, data, glue };
+  }
+
+  async function start() {
+    const { names, code } = game;
+    const data = await game.data;
+    const glue = await game.glue;
 
     window.Module = {
       canvas: canvas,
@@ -157,10 +173,8 @@
     window.pinbridgeTest = Object.freeze({
       probe: () => JSON.parse(window.Module.UTF8ToString(window.Module._pb_screen_probe())),
     });
-    // Already downloading (preloaded by index.html): it runs as soon as it is appended.
     const script = document.createElement("script");
-    script.src = names.js;
-    script.onerror = () => showMessage("The game could not be loaded (" + names.js + "). Check the connection and reload.");
+    script.src = URL.createObjectURL(new Blob([glue], { type: "text/javascript" }));
     document.body.appendChild(script);
   }
 
