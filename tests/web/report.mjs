@@ -66,6 +66,7 @@ if (!payloadOnly) {
   const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
   const spread = (list) => `${ms(Math.min(...list))} to ${ms(Math.max(...list))}`;
   const browser = await launchChromium();
+  const instantiated = []; // when the game's code was ready, of each game load
   // One fresh phone (its own profile: no cache, no offline copy) for one load.
   const load = async (url, then) => {
     const context = await browser.newContext(kPhone);
@@ -73,6 +74,8 @@ if (!payloadOnly) {
       const page = await context.newPage();
       await page.goto(url);
       const time = await firstFrame(page);
+      const loaded = await page.evaluate(() => performance.getEntriesByName("pinbridge:instantiated")[0]?.startTime);
+      if (loaded !== undefined) instantiated.push(loaded);
       if (then) await then(page, time);
       return time;
     } finally {
@@ -93,7 +96,8 @@ if (!payloadOnly) {
     const ratio = median(times.game) / median(times.floor);
     const near = ratio <= kFloorRatioBudget;
     console.log(`first frame on localhost, ${runs} loads each, alternating:`);
-    console.log(`  game:  median ${ms(median(times.game))} (${spread(times.game)})`);
+    const ready = instantiated.length ? `, its code instantiated at ${ms(median(instantiated))}` : "";
+    console.log(`  game:  median ${ms(median(times.game))} (${spread(times.game)})${ready}`);
     console.log(`  floor: median ${ms(median(times.floor))} (${spread(times.floor)}), the smallest WebGL 2 page`);
     console.log(`  ratio ${ratio.toFixed(2)}, budget ${kFloorRatioBudget}: ${near ? "within" : "OVER"}`);
     ok = ok && near;

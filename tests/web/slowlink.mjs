@@ -58,7 +58,7 @@ class Link {
 }
 
 // Starts the folder's server and the link in front of it; resolves to its address, the counts
-// ({path: {sent, confirmed, bytes}}) and close().
+// ({path: {sent, confirmed, bytes}}, bytes once the body is through) and close().
 export async function startSlowLink({ root, bytesPerSecond, latencyMs }) {
   const upstream = await startServer({ root, host: "127.0.0.1", port: 0 });
   const link = new Link(bytesPerSecond);
@@ -95,11 +95,11 @@ export async function startSlowLink({ root, bytesPerSecond, latencyMs }) {
           const count = (counts[path] ||= { sent: 0, confirmed: 0, bytes: 0 });
           if (answer.statusCode === 200) count.sent++;
           if (answer.statusCode === 304) count.confirmed++;
-          count.bytes += body.length;
           await new Promise((r) => setTimeout(r, Math.max(0, latencyMs - (performance.now() - asked))));
           response.writeHead(answer.statusCode, headers);
           if (request.method === "HEAD" || body.length === 0) response.end();
           else await link.send(response, body);
+          count.bytes += body.length;
         });
       }
     );

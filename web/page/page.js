@@ -148,7 +148,12 @@
       // The code compiled above; the glue only makes the instance.
       instantiateWasm: (imports, receive) => {
         code
-          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => [instance, module]))
+          .then(([instance, module]) => {
+            // For the web report: how much of the time to the first frame is loading.
+            performance.mark("pinbridge:instantiated");
+            receive(instance, module);
+          })
           .catch((e) => {
             console.error(e);
             showMessage("The game could not be loaded: " + e.message + ". Check the connection and reload.");
