@@ -14,6 +14,7 @@ class Link {
     this.rate = bytesPerSecond;
     this.sending = [];
     this.credit = 0;
+    this.next = 0; // whose turn it is, kept across ticks
     this.timer = null;
   }
 
@@ -31,22 +32,19 @@ class Link {
     const now = performance.now();
     this.credit += ((now - this.last) * this.rate) / 1000;
     this.last = now;
-    for (let turn = 0; this.sending.length > 0 && this.credit >= 1; turn++) {
-      const i = turn % this.sending.length;
+    while (this.sending.length > 0 && this.credit >= kPacketBytes) {
+      const i = this.next % this.sending.length;
       const s = this.sending[i];
-      if (s.response.destroyed) {
-        this.sending.splice(i, 1);
-        s.done();
-        continue;
-      }
-      const n = Math.min(Math.floor(this.credit), kPacketBytes, s.body.length - s.at);
-      s.response.write(s.body.subarray(s.at, s.at + n));
+      const n = Math.min(kPacketBytes, s.body.length - s.at);
+      if (!s.response.destroyed) s.response.write(s.body.subarray(s.at, s.at + n));
       s.at += n;
       this.credit -= n;
-      if (s.at >= s.body.length) {
+      if (s.at >= s.body.length || s.response.destroyed) {
         this.sending.splice(i, 1);
-        s.response.end();
+        if (!s.response.destroyed) s.response.end();
         s.done();
+      } else {
+        this.next = i + 1;
       }
     }
     if (this.sending.length === 0) {

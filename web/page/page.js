@@ -109,22 +109,15 @@
   // Asks for the game's files (already on their way: index.html preloads them) and compiles
   // its code as it arrives; start() waits for the parts it needs.
   function loadGame() {
-    const file = (id) => document.getElementById(id).getAttribute("href");
-    const names = { js: file("game-js"), wasm: file("game-wasm"), data: file("game-data") };
-    // The sizes (for the bar) come alongside the files: nothing waits for them.
+    const link = (part) => document.getElementById("game-" + part);
+    const names = { js: link("js").getAttribute("href"), wasm: link("wasm").getAttribute("href"), data: link("data").getAttribute("href") };
+    // The build writes each file's size into its link, for the bar.
+    const total = Object.keys(names).reduce((sum, part) => sum + (Number(link(part).dataset.bytes) || 0), 0);
     let done = 0;
-    let total = 0;
     const onBytes = (n) => {
       done += n;
       progress(done, total);
     };
-    fetchOk("build.json")
-      .then((r) => r.json())
-      .then((build) => {
-        total = Object.values(names).reduce((sum, name) => sum + (build.sizes[name] || 0), 0);
-        progress(done, total);
-      })
-      .catch((e) => console.warn("loading bar: " + e));
     const code = compile(names.wasm, onBytes);
     code.then(() => (status.textContent = "Starting\u2026")).catch(() => {}); // failures: where start() takes them
     const data = fetchOk(names.data).then((response) => bytesOf(response, onBytes));
