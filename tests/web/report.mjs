@@ -1,5 +1,5 @@
 // What a phone downloads and how soon the game shows:
-//   node tests/web/report.mjs <served folder> [--runs N] [--floor F] [--payload-only]
+//   node tests/web/report.mjs <served folder> [--runs N] [--floor F] [--payload-only | --sends-only]
 // Every file of the folder raw and gzip -9 (what a host that compresses sends). Then, in
 // headless chromium as a phone, on localhost: the time from navigation to the first drawn frame
 // of the game and of the smallest WebGL 2 page (the floor, folder F, built by the web preset),
@@ -8,8 +8,9 @@
 // visit's first frame against the time the payload alone needs at that rate, how often each
 // file was sent (the offline copy included), a returning visit, and the floor's first visit.
 // Exits 1 when the payload is over its budget, the game's median first frame on localhost is
-// over 1.3 times the floor's, the slow first visit over 1.25 times the payload's time, or a
-// file was sent twice.
+// over 1.3 times the floor's, the slow first visit over 1.25 times the payload's time, a file
+// was sent twice or the returning visit was sent a file again. --sends-only (for the test
+// command, where timings would be flaky) runs only the slow link and checks only the sends.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -30,9 +31,10 @@ const option = (name, fallback) => {
 const runs = Number(option("--runs", "7"));
 const floor = option("--floor", "build/web/web-minimal");
 const payloadOnly = args.includes("--payload-only");
+const sendsOnly = args.includes("--sends-only");
 const folder = args.find((a) => !a.startsWith("--"));
 if (!folder || !Number.isInteger(runs) || runs < 1) {
-  console.error("usage: report.mjs <served folder> [--runs N] [--floor F] [--payload-only]");
+  console.error("usage: report.mjs <served folder> [--runs N] [--floor F] [--payload-only | --sends-only]");
   process.exit(2);
 }
 
@@ -44,19 +46,20 @@ function listFiles(dir) {
 }
 
 const kb = (n) => (n / 1024).toFixed(1).padStart(8) + " KB";
+const say = (line) => sendsOnly || console.log(line);
 let raw = 0;
 let gz = 0;
-console.log("payload".padEnd(34) + "raw".padStart(11) + "gzip -9".padStart(11));
+say("payload".padEnd(34) + "raw".padStart(11) + "gzip -9".padStart(11));
 for (const file of listFiles(folder).sort()) {
   const bytes = readFileSync(file);
   const packed = gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
   gz += packed;
-  console.log(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed));
+  say(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed));
 }
-console.log("total".padEnd(34) + kb(raw) + kb(gz));
-let ok = gz <= kPayloadBudget;
-console.log(`payload: ${kb(gz).trim()} gzipped, budget ${kb(kPayloadBudget).trim()}: ${ok ? "within" : "OVER"}`);
+say("total".padEnd(34) + kb(raw) + kb(gz));
+let ok = sendsOnly || gz <= kPayloadBudget;
+say(`payload: ${kb(gz).trim()} gzipped, budget ${kb(kPayloadBudget).trim()}: ${ok ? "within" : "OVER"}`);
 
 if (!payloadOnly) {
   const { firstFrame, kPhone, launchChromium } = await import("./browser.mjs");
@@ -83,6 +86,13 @@ if (!payloadOnly) {
     }
   };
   try {
+    if (!sendsOnly) await onLocalhost();
+    await onSlowLink();
+  } finally {
+    await browser.close();
+  }
+
+  async function onLocalhost() {
     const game = await startServer({ root: folder });
     const least = await startServer({ root: floor });
     const address = (server) => `http://127.0.0.1:${server.address().port}/`;
@@ -101,12 +111,15 @@ if (!payloadOnly) {
     console.log(`  floor: median ${ms(median(times.floor))} (${spread(times.floor)}), the smallest WebGL 2 page`);
     console.log(`  ratio ${ratio.toFixed(2)}, budget ${kFloorRatioBudget}: ${near ? "within" : "OVER"}`);
     ok = ok && near;
+  }
 
+  async function onSlowLink() {
     const rate = `${(kSlowLink.bytesPerSecond * 8) / 1e6} Mbit/s, ${kSlowLink.latencyMs} ms per response`;
     console.log(`slow link (${rate}, gzip -9):`);
     const link = await startSlowLink({ root: folder, ...kSlowLink });
     let atFirstFrame = 0;
     let back = 0;
+    let sentAgain = 0;
     const first = await load(link.url, async (page) => {
       atFirstFrame = Object.values(link.counts).reduce((sum, c) => sum + c.bytes, 0);
       // The offline copy is made after the first frame: wait until it is complete.
@@ -115,6 +128,7 @@ if (!payloadOnly) {
       await page.reload();
       back = await firstFrame(page);
       const again = Object.entries(link.counts).filter(([path, c]) => c.sent > (before[path]?.sent || 0));
+      sentAgain = again.length;
       console.log(
         `  returning visit: first frame ${ms(back)}, ` +
           (again.length ? `sent again: ${again.map(([path]) => path).join(", ")}` : "every file confirmed unchanged (304)")
@@ -136,13 +150,11 @@ if (!payloadOnly) {
         sends.map(([path, c]) => `${path} ${c.sent}/${c.confirmed}`).join(", ")
     );
     console.log(`  files sent twice: ${twice.length ? twice.map(([path]) => path).join(", ") : "none"}`);
-    ok = ok && inTime && twice.length === 0;
-
+    ok = ok && (sendsOnly || inTime) && twice.length === 0 && sentAgain === 0;
+    if (sendsOnly) return;
     const floorLink = await startSlowLink({ root: floor, ...kSlowLink });
     console.log(`  floor: first visit ${ms(await load(floorLink.url))}`);
     await floorLink.close();
-  } finally {
-    await browser.close();
   }
 }
 process.exit(ok ? 0 : 1);
