@@ -173,6 +173,7 @@
     });
     const script = document.createElement("script");
     script.src = URL.createObjectURL(new Blob([glue], { type: "text/javascript" }));
+    script.onload = () => URL.revokeObjectURL(script.src);
     document.body.appendChild(script);
   }
 
