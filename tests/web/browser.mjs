@@ -24,14 +24,18 @@ const kChromiumArgs = [
   "--autoplay-policy=no-user-gesture-required",
 ];
 
-export async function openPhone(folder) {
-  const server = await startServer({ root: folder, host: "127.0.0.1", port: 0 });
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
+export function launchChromium() {
+  return chromium.launch({
     executablePath: process.env.PB_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: kChromiumArgs,
   });
+}
+
+export async function openPhone(folder) {
+  const server = await startServer({ root: folder, host: "127.0.0.1", port: 0 });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launchChromium();
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
   const log = [];

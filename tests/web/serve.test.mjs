@@ -50,9 +50,9 @@ function makeFolder() {
 }
 
 // One request on a raw path (no URL clean-up on the way), answered with status, headers, body.
-function ask(path, method = "GET") {
+function ask(path, method = "GET", headers = {}) {
   return new Promise((resolve, reject) => {
-    const r = request({ host: "127.0.0.1", port, path, method, agent: false }, (response) => {
+    const r = request({ host: "127.0.0.1", port, path, method, headers, agent: false }, (response) => {
       const parts = [];
       response.on("data", (part) => parts.push(part));
       response.on("end", () =>
@@ -100,7 +100,7 @@ test("each kind of request gets its answer and nothing outside the folder is ser
   const cases = [
     // path, method, status, what the body holds or the caching it is sent with
     ["/", "GET", 200, { body: "<!doctype html>home\n", cache: "no-cache", type: /^text\/html/ }],
-    ["/a.js?v=1#x", "GET", 200, { body: script, cache: "max-age=60", type: /^text\/javascript/ }],
+    ["/a.js?v=1#x", "GET", 200, { body: script, cache: "no-cache", type: /^text\/javascript/ }],
     ["/a.js", "HEAD", 200, { body: "", length: String(script.length) }],
     ["/inside.js", "GET", 200, { body: script }], // a link that stays inside
     ["/sub", "GET", 200, { body: "sub home\n" }],
@@ -131,6 +131,42 @@ test("each kind of request gets its answer and nothing outside the folder is ser
     if (want.length) assert.equal(got.headers["content-length"], want.length, what);
     if (status === 200) assert.equal(got.headers["x-content-type-options"], "nosniff", what);
   }
+  alive();
+});
+
+test("a browser's copy is confirmed with a 304 while the content is the same, even rewritten", async () => {
+  const first = await ask("/a.js");
+  const tag = first.headers.etag;
+  const modified = first.headers["last-modified"];
+  assert.ok(tag && modified, "validators sent");
+  const cases = [
+    // what the browser sends, the status, why
+    [{ "if-none-match": tag }, 304, "the same tag"],
+    [{ "if-none-match": `"other", W/${tag}` }, 304, "the tag in a list, weak"],
+    [{ "if-none-match": '"other"' }, 200, "another tag"],
+    [{ "if-none-match": '"other"', "if-modified-since": modified }, 200, "the tag decides over the date"],
+    [{ "if-modified-since": modified }, 304, "not modified since"],
+    [{ "if-modified-since": new Date(Date.parse(modified) - 10000).toUTCString() }, 200, "modified since"],
+  ];
+  for (const [headers, status, why] of cases) {
+    const got = await ask("/a.js", "GET", headers);
+    assert.equal(got.status, status, why);
+    assert.equal(got.headers.etag, tag, why);
+    assert.equal(got.headers["cache-control"], "no-cache", why);
+    assert.equal(got.body.toString(), status === 304 ? "" : script, why);
+  }
+  // A rebuild copies the same bytes anew: the tag stays. Changed bytes give a new tag.
+  const at = join(folder, "a.js");
+  writeFileSync(at + ".new", script);
+  await rename(at + ".new", at);
+  assert.equal((await ask("/a.js", "GET", { "if-none-match": tag })).status, 304, "the same bytes rewritten");
+  writeFileSync(at + ".new", "console.log('b');\n");
+  await rename(at + ".new", at);
+  const changed = await ask("/a.js", "GET", { "if-none-match": tag });
+  assert.equal(changed.status, 200, "changed bytes");
+  assert.notEqual(changed.headers.etag, tag);
+  writeFileSync(at + ".new", script);
+  await rename(at + ".new", at);
   alive();
 });
 

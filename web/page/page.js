@@ -1,5 +1,6 @@
 // The page around the game: checks for WebGL 2, lays out the canvas, downloads the build with a
-// progress bar, starts it, and offers the game for offline play once it has loaded.
+// progress bar (compiling the code as it arrives), starts it, and offers the game for offline
+// play once it shows.
 "use strict";
 
 (function () {
@@ -39,6 +40,9 @@
   document.addEventListener("gesturestart", (e) => e.preventDefault());
   document.addEventListener("dblclick", (e) => e.preventDefault());
 
+  // Compiling starts before the checks below, which take a moment of their own.
+  const game = loadGame();
+
   if (!document.createElement("canvas").getContext("webgl2")) {
     showMessage(
       "This game draws with WebGL 2, which this browser does not offer (or has switched off). " +
@@ -48,10 +52,12 @@
     return;
   }
 
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("offline copy: " + e));
-    });
+  // The offline copy is made once the game shows, from what the page has just loaded (the
+  // browser's cache answers the worker), so nothing is downloaded twice and nothing competes
+  // with the first load.
+  function keepOfflineCopy() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("offline copy: " + e));
   }
 
   function progress(done, total) {
@@ -60,60 +66,102 @@
     loading.setAttribute("aria-valuenow", String(percent));
   }
 
-  // Downloads one file, adding what arrives to `counter`; resolves to its bytes.
-  async function download(name, counter, onProgress) {
+  async function fetchOk(name) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+    return response;
+  }
+
+  // The body of `response` with each part counted as it arrives.
+  function counted(response, onBytes) {
+    return response.body.pipeThrough(
+      new TransformStream({
+        transform(part, out) {
+          onBytes(part.byteLength);
+          out.enqueue(part);
+        },
+      })
+    );
+  }
+
+  // The whole body of `response`, its bytes counted as they arrive.
+  async function bytesOf(response, onBytes) {
     if (!response.body) {
       const whole = await response.arrayBuffer();
-      counter.done += whole.byteLength;
-      onProgress();
+      onBytes(whole.byteLength);
       return whole;
     }
-    const reader = response.body.getReader();
-    const parts = [];
-    let length = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      length += value.byteLength;
-      counter.done += value.byteLength;
-      onProgress();
-    }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.byteLength;
-    }
-    return bytes.buffer;
+    return new Response(counted(response, onBytes)).arrayBuffer();
+  }
+
+  // Compiles the game's code while it downloads, counting its bytes. A host that serves it
+  // without the wasm type cannot stream it: it is then compiled once it is all there.
+  async function compile(name, onBytes) {
+    const response = await fetchOk(name);
+    const type = response.headers.get("Content-Type") || "";
+    if (typeof WebAssembly.compileStreaming === "function" && response.body && type.startsWith("application/wasm"))
+      return WebAssembly.compileStreaming(
+        new Response(counted(response, onBytes), { headers: { "Content-Type": "application/wasm" } })
+      );
+    return WebAssembly.compile(await bytesOf(response, onBytes));
+  }
+
+  // Asks for the game's files (already on their way: index.html preloads them) and compiles
+  // its code as it arrives; start() waits for the parts it needs.
+  function loadGame() {
+    const link = (part) => document.getElementById("game-" + part);
+    const names = { js: link("js").getAttribute("href"), wasm: link("wasm").getAttribute("href"), data: link("data").getAttribute("href") };
+    // The build writes each file's size into its link, for the bar.
+    const total = Object.keys(names).reduce((sum, part) => sum + (Number(link(part).dataset.bytes) || 0), 0);
+    let done = 0;
+    const onBytes = (n) => {
+      done += n;
+      progress(done, total);
+    };
+    const code = compile(names.wasm, onBytes);
+    code.then(() => (status.textContent = "Starting\u2026")).catch(() => {}); // failures: where start() takes them
+    const data = fetchOk(names.data).then((response) => bytesOf(response, onBytes));
+    // The glue is fetched rather than preloaded as a script: a tab that never plays would
+    // leave a script preload unused. It runs from its bytes once the content is in.
+    const glue = fetchOk(names.js).then((response) => bytesOf(response, onBytes));
+    data.catch(() => {});
+    glue.catch(() => {});
+    return { names, code, data, glue };
   }
 
   async function start() {
-    const build = await (await fetch("build.json", { cache: "no-cache" })).json();
-    const big = [build.wasm, build.data];
-    const total = big.reduce((sum, name) => sum + (build.sizes[name] || 0), 0);
-    const counter = { done: 0 };
-    const onProgress = () => progress(counter.done, total);
-    status.textContent = "Loading\u2026";
-    const [wasm, data] = await Promise.all(big.map((name) => download(name, counter, onProgress)));
-    progress(total, total);
-    status.textContent = "Starting\u2026";
+    const { names, code } = game;
+    const data = await game.data;
+    const glue = await game.glue;
 
     window.Module = {
       canvas: canvas,
       // Testers open the page with ?console for the in-game console; players never see it.
       arguments: new URLSearchParams(location.search).has("console") ? ["--console"] : [],
-      wasmBinary: wasm,
+      // The code compiled above; the glue only makes the instance.
+      instantiateWasm: (imports, receive) => {
+        code
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => [instance, module]))
+          .then(([instance, module]) => {
+            // For the web report: how much of the time to the first frame is loading.
+            performance.mark("pinbridge:instantiated");
+            receive(instance, module);
+          })
+          .catch((e) => {
+            console.error(e);
+            showMessage("The game could not be loaded: " + e.message + ". Check the connection and reload.");
+          });
+        return {};
+      },
       // The content package, already downloaded above.
-      getPreloadedPackage: (name) => (name.endsWith(build.data) ? data : null),
+      getPreloadedPackage: (name) => (name.endsWith(names.data) ? data : null),
       locateFile: (path) => path,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       onFirstFrame: () => {
         window.pinbridgeFirstFrame = performance.now();
         loading.classList.add("done");
+        keepOfflineCopy();
       },
       onStartFailed: (why) =>
         showMessage("The game could not start here: " + why + ". A current browser with hardware acceleration on should run it."),
@@ -124,8 +172,8 @@
       probe: () => JSON.parse(window.Module.UTF8ToString(window.Module._pb_screen_probe())),
     });
     const script = document.createElement("script");
-    script.src = build.js;
-    script.onerror = () => showMessage("The game could not be loaded (" + build.js + "). Check the connection and reload.");
+    script.src = URL.createObjectURL(new Blob([glue], { type: "text/javascript" }));
+    script.onload = () => URL.revokeObjectURL(script.src);
     document.body.appendChild(script);
   }
 

@@ -2,12 +2,15 @@
 // into the two lines below; a new version replaces the old copy once it has all its files.
 "use strict";
 const VERSION = "@VERSION@";
-const FILES = ["./", @FILES@];
+const FILES = ["./", @FILES@].filter((f) => f !== "index.html"); // the page is kept as "./"
 const CACHE = "pinbridge-" + VERSION;
 
+// The page registers the worker once the game shows, so the browser's cache holds what it just
+// loaded: each file is only revalidated (a 304, no second download), and a file the browser
+// holds from an older build is fetched anew rather than kept under the new version.
 self.addEventListener("install", (event) => {
   event.waitUntil(
-    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
+    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" }))))
   );
   self.skipWaiting();
 });
@@ -34,6 +37,11 @@ self.addEventListener("fetch", (event) => {
         }
         return response;
       })
-      .catch(() => caches.match(request, { ignoreSearch: true }).then((hit) => hit || Response.error()))
+      .catch(() =>
+        caches
+          .match(request, { ignoreSearch: true })
+          .then((hit) => hit || (request.mode === "navigate" ? caches.match("./") : undefined))
+          .then((hit) => hit || Response.error())
+      )
   );
 });

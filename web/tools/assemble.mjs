@@ -1,7 +1,8 @@
 // Puts the browser build together in one folder that any static host can serve:
 //   node web/tools/assemble.mjs <emscripten output folder> <destination folder>
-// It copies the page (web/page) and the three build outputs, writes build.json (the names and
-// sizes the page's progress bar needs) and gives the offline worker its version and file list.
+// It copies the page (web/page) and the three build outputs, writes the outputs' sizes into
+// the page's preload links (for its loading bar) and gives the offline worker its version and
+// file list.
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { basename, dirname, join, relative } from "node:path";
@@ -35,6 +36,11 @@ for (const name of Object.values(kOutputs)) {
   }
 }
 
+// The page asks for the three outputs by the names its preload links give.
+const page = readFileSync(join(pageFolder, "index.html"), "utf8");
+for (const [part, name] of Object.entries(kOutputs))
+  if (!page.includes(`id="game-${part}" href="${name}"`)) fail(`index.html does not preload ${name} as game-${part}`);
+
 rmSync(to, { recursive: true, force: true });
 mkdirSync(to, { recursive: true });
 const pageFiles = listFiles(pageFolder).filter((f) => f !== "sw.js");
@@ -57,9 +63,15 @@ function fixPackageId(glueFile, dataFile) {
 }
 fixPackageId(join(to, kOutputs.js), join(to, kOutputs.data));
 
-const sizes = {};
-for (const name of Object.values(kOutputs)) sizes[name] = statSync(join(to, name)).size;
-writeFileSync(join(to, "build.json"), JSON.stringify({ ...kOutputs, sizes }, null, 1) + "\n");
+
+// The sizes travel in the page itself: a file of their own would wait behind the big downloads
+// for a connection, leaving the bar empty until the end.
+let html = page;
+for (const [part, name] of Object.entries(kOutputs)) {
+  const link = `id="game-${part}" href="${name}"`;
+  html = html.replace(link, `${link} data-bytes="${statSync(join(to, name)).size}"`);
+}
+writeFileSync(join(to, "index.html"), html);
 
 // The version is the content's: the same sources give the same worker, any change a new one.
 const files = listFiles(to);

@@ -3,7 +3,9 @@
 // Serves only the regular files inside <folder> (GET and HEAD; a link only when its target is
 // inside too), with the types browsers insist on (application/wasm for streaming compilation,
 // the manifest's own type). It keeps answering whatever is asked and whatever happens to the
-// files meanwhile.
+// files meanwhile. Every file is sent with `no-cache` and a validator of its content, so a
+// browser asks each time and an unchanged file costs a 304 only, even after a rebuild.
+import { createHash } from "node:crypto";
 import { constants, statSync } from "node:fs";
 import { open, realpath } from "node:fs/promises";
 import { createServer } from "node:http";
@@ -73,7 +75,7 @@ function askedFor(root, url) {
 // Opens the file a request names: its real path (every link followed) must stay inside the
 // folder's real path, it is opened without following a link and without blocking (a FIFO or a
 // device never hangs the server), and only a regular file is served; a folder serves its
-// index.html. Resolves to the open handle, its size and its name inside the folder.
+// index.html. Resolves to the open handle, its stat and its name inside the folder.
 async function openServed(root, url) {
   const realRoot = await realpath(root);
   let file = askedFor(resolve(root), url);
@@ -86,7 +88,7 @@ async function openServed(root, url) {
       const stat = await handle.stat();
       if (stat.isFile()) {
         keep = true;
-        return { handle, size: stat.size, name: real.slice(realRoot.length) };
+        return { handle, stat, name: real.slice(realRoot.length) };
       }
       if (!stat.isDirectory() || depth > 0) throw new Refused(403);
       file = join(real, "index.html");
@@ -95,6 +97,39 @@ async function openServed(root, url) {
     }
   }
   throw new Refused(404);
+}
+
+// The ETag is a hash of the content, so a rebuild that writes the same bytes keeps it (a
+// size-and-time tag would change with every copy). Hashes are kept per file while its inode,
+// size and times stay the same; the table is emptied when it grows past what a folder holds.
+const kTagsKept = 1000;
+const tags = new Map();
+
+async function contentTag(handle, stat) {
+  const key = `${stat.dev}:${stat.ino}`;
+  const stamp = `${stat.size}:${stat.mtimeMs}:${stat.ctimeMs}`;
+  const kept = tags.get(key);
+  if (kept && kept.stamp === stamp) return kept.tag;
+  const hash = createHash("sha256");
+  const buffer = Buffer.alloc(64 * 1024);
+  for (let at = 0; at < stat.size; ) {
+    const { bytesRead } = await handle.read(buffer, 0, Math.min(buffer.length, stat.size - at), at);
+    if (bytesRead === 0) break;
+    hash.update(buffer.subarray(0, bytesRead));
+    at += bytesRead;
+  }
+  const tag = `"${hash.digest("base64url").slice(0, 22)}"`;
+  if (tags.size >= kTagsKept) tags.clear();
+  tags.set(key, { stamp, tag });
+  return tag;
+}
+
+// Whether the browser's copy is still this one: If-None-Match when sent, else If-Modified-Since.
+function unchanged(request, tag, modified) {
+  const match = request.headers["if-none-match"];
+  if (match !== undefined) return match.split(",").some((t) => t.trim().replace(/^W\//, "") === tag || t.trim() === "*");
+  const since = Date.parse(request.headers["if-modified-since"] || "");
+  return Number.isFinite(since) && Math.floor(modified / 1000) <= Math.floor(since / 1000);
 }
 
 function refuse(response, status) {
@@ -123,13 +158,34 @@ async function answer(root, request, response, log) {
     refuse(response, status);
     return;
   }
-  const { handle, size, name } = served;
+  const { handle, stat, name } = served;
+  let tag;
+  try {
+    tag = await contentTag(handle, stat);
+  } catch (error) {
+    await handle.close().catch(() => {});
+    const status = statusOf(error);
+    if (log) console.log(`${request.method} ${request.url} ${status}`);
+    refuse(response, status);
+    return;
+  }
+  const validators = {
+    // Asked again at every use, so a new build shows on the next load; unchanged, it is a 304.
+    "Cache-Control": "no-cache",
+    ETag: tag,
+    "Last-Modified": new Date(stat.mtimeMs).toUTCString(),
+  };
+  if (unchanged(request, tag, stat.mtimeMs)) {
+    await handle.close().catch(() => {});
+    if (log) console.log(`${request.method} ${request.url} 304`);
+    response.writeHead(304, validators).end();
+    return;
+  }
   if (log) console.log(`${request.method} ${request.url} 200`);
   response.writeHead(200, {
     "Content-Type": kTypes[extname(name)] || "application/octet-stream",
-    "Content-Length": size,
-    // The page and the worker are checked each time, so a new build is picked up at once.
-    "Cache-Control": /(index\.html|sw\.js|build\.json)$/.test(name) ? "no-cache" : "max-age=60",
+    "Content-Length": stat.size,
+    ...validators,
     "X-Content-Type-Options": "nosniff",
   });
   if (request.method === "HEAD") {
@@ -139,7 +195,7 @@ async function answer(root, request, response, log) {
   }
   // A read that fails half way (the file cut short, a disk error) ends this response only; the
   // handle is closed either way.
-  pipeline(handle.createReadStream({ autoClose: true }), response, (error) => {
+  pipeline(handle.createReadStream({ start: 0, autoClose: true }), response, (error) => {
     if (error) response.destroy();
   });
 }
