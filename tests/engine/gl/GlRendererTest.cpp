@@ -39,8 +39,6 @@ protected:
         std::string error;
         window = GlfwWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
-        target = OffscreenTarget::Create(kWidth, kHeight, 0, error);
-        ASSERT_TRUE(target) << error;
         renderer = GlRenderer::Create(error);
         ASSERT_TRUE(renderer) << error;
 
@@ -89,47 +87,55 @@ bool White(const std::uint8_t* p) {
     return p[0] == 255 && p[1] == 255 && p[2] == 255;
 }
 
+// Into a multisampled framebuffer (a window's) too: the stretched scene is drawn, not blitted.
 TEST_F(GlRendererTest, AStretchedSceneLooksLikeTheFullOneUnderASharpInterface) {
-    const std::vector<std::uint8_t> full = Draw(kWidth, kHeight, 0, 0, 1);
-    struct Case {
-        const char* name;
-        int screenWidth, screenHeight, framebufferWidth, framebufferHeight;
-        double scale;
-    };
-    for (const Case& c : {
-             Case{"scene at half size", kWidth, kHeight, 0, 0, 0.5},
-             Case{"scene at 0.85", kWidth, kHeight, 0, 0, 0.85},
-             Case{"a screen of twice the framebuffer's pixels", 2 * kWidth, 2 * kHeight, kWidth,
-                  kHeight, 1},
-             Case{"both", 2 * kWidth, 2 * kHeight, kWidth, kHeight, 0.5},
-         }) {
-        const std::vector<std::uint8_t> seen =
-            Draw(c.screenWidth, c.screenHeight, c.framebufferWidth, c.framebufferHeight, c.scale);
-        ASSERT_EQ(seen.size(), full.size()) << c.name;
-        int red = 0, redThere = 0, white = 0, whiteThere = 0;
-        long long difference = 0;
-        for (std::size_t i = 0; i < full.size(); i += 4) {
-            for (std::size_t k = 0; k < 3; ++k)
-                difference += std::abs(int{full[i + k]} - int{seen[i + k]});
-            if (Red(&full[i])) {
-                ++red;
-                redThere += Red(&seen[i]);
+    for (int samples : {0, 4}) {
+        std::string error;
+        target = OffscreenTarget::Create(kWidth, kHeight, samples, error);
+        ASSERT_TRUE(target) << error;
+        const std::vector<std::uint8_t> full = Draw(kWidth, kHeight, 0, 0, 1);
+        struct Case {
+            const char* name;
+            int screenWidth, screenHeight, framebufferWidth, framebufferHeight;
+            double scale;
+        };
+        for (const Case& c : {
+                 Case{"scene at half size", kWidth, kHeight, 0, 0, 0.5},
+                 Case{"scene at 0.85", kWidth, kHeight, 0, 0, 0.85},
+                 Case{"a screen of twice the framebuffer's pixels", 2 * kWidth, 2 * kHeight, kWidth,
+                      kHeight, 1},
+                 Case{"both", 2 * kWidth, 2 * kHeight, kWidth, kHeight, 0.5},
+             }) {
+            SCOPED_TRACE(std::to_string(samples) + " samples");
+            const std::vector<std::uint8_t> seen = Draw(
+                c.screenWidth, c.screenHeight, c.framebufferWidth, c.framebufferHeight, c.scale);
+            ASSERT_EQ(seen.size(), full.size()) << c.name;
+            int red = 0, redThere = 0, white = 0, whiteThere = 0;
+            long long difference = 0;
+            for (std::size_t i = 0; i < full.size(); i += 4) {
+                for (std::size_t k = 0; k < 3; ++k)
+                    difference += std::abs(int{full[i + k]} - int{seen[i + k]});
+                if (Red(&full[i])) {
+                    ++red;
+                    redThere += Red(&seen[i]);
+                }
+                if (White(&full[i])) {
+                    ++white;
+                    whiteThere += White(&seen[i]);
+                }
             }
-            if (White(&full[i])) {
-                ++white;
-                whiteThere += White(&seen[i]);
-            }
+            // The box stands where it stood (only its edges soften) and the panel is untouched.
+            ASSERT_GT(red, 200) << c.name;
+            ASSERT_GT(white, 1000) << c.name;
+            EXPECT_GT(redThere, red * 9 / 10) << c.name;
+            EXPECT_EQ(whiteThere, white) << c.name;
+            EXPECT_LT(static_cast<double>(difference) / static_cast<double>(full.size() / 4 * 3),
+                      4.0)
+                << c.name;
         }
-        // The box stands where it stood (only its edges soften) and the panel is untouched.
-        ASSERT_GT(red, 200) << c.name;
-        ASSERT_GT(white, 1000) << c.name;
-        EXPECT_GT(redThere, red * 9 / 10) << c.name;
-        EXPECT_EQ(whiteThere, white) << c.name;
-        EXPECT_LT(static_cast<double>(difference) / static_cast<double>(full.size() / 4 * 3), 4.0)
-            << c.name;
+        // Back at full size the frame is the very one drawn first.
+        EXPECT_EQ(Draw(kWidth, kHeight, 0, 0, 1), full) << samples << " samples";
     }
-    // Back at full size the frame is the very one drawn first.
-    EXPECT_EQ(Draw(kWidth, kHeight, 0, 0, 1), full);
 }
 
 } // namespace
