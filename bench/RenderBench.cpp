@@ -1,7 +1,9 @@
 // The renderer on a frame of the largest level with its bridges standing, drawn offscreen at
 // 540 x 960: the CPU time of gathering and submitting (the draw calls queued, not waited for),
 // and the whole frame until the device has finished it (with Mesa's software renderer, the
-// cost of the pixels too). Needs a display: run it under xvfb-run.
+// cost of the pixels too), with the 3D scene at full resolution and at the shares of it the
+// window steps down to when frames run long (the argument, in percent). Needs a display: run it
+// under xvfb-run.
 #include "bench/LargestLevel.h"
 #include "engine/core/Screen.h"
 #include "engine/gl/GlRenderer.h"
@@ -51,6 +53,7 @@ template <bool kWaitForDevice> void RenderLargestLevel(benchmark::State& state) 
     bench::LargestLevelScene level;
     engine::Scene& scene = level.Runtime().GetScene();
     const engine::Clock& clock = level.Runtime().GetClock();
+    device.renderer->SetSceneScale(static_cast<double>(state.range(0)) / 100);
     for (auto _ : state) {
         device.renderer->Step(scene, clock);
         if (kWaitForDevice) {
@@ -73,7 +76,13 @@ void BM_RenderSubmission(benchmark::State& state) {
 void BM_RenderWholeFrame(benchmark::State& state) {
     RenderLargestLevel<true>(state);
 }
-BENCHMARK(BM_RenderSubmission)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RenderWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderSubmission)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RenderWholeFrame)
+    ->Arg(100)
+    ->Arg(85)
+    ->Arg(72)
+    ->Arg(52)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Screen.h"
+#include "engine/draw/DynamicResolution.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -25,6 +26,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +50,7 @@ struct WebGame {
     std::unique_ptr<engine::GlRenderer> renderer;
     engine::BrowserInput input{kCanvas};
     engine::FramePacer pacer{runtime.FixedStepNs(), kMaxFrameNs};
+    engine::DynamicResolution resolution;
     engine::PixelSize buffer{0, 0}; // the canvas's drawing buffer as last set
     bool firstFrameDrawn = false;
     std::string probe; // pb_screen_probe's answer, kept until its next call
@@ -55,22 +58,39 @@ struct WebGame {
 
 WebGame* g_game = nullptr;
 
-// The drawing buffer follows the canvas's laid-out size at the screen's pixel density, so a
-// phone draws sharp and a rotation or a resized window just works.
+// The game's screen follows the canvas's laid-out size at the screen's pixel density, so the
+// layout and the touches are a phone's own and a rotation or a resized window just works. The
+// drawing buffer has the same shape at a density capped for fill, and the renderer stretches
+// what it draws over it.
 void FitCanvas(WebGame& game) {
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
             EMSCRIPTEN_RESULT_SUCCESS ||
         !(cssWidth > 0) || !(cssHeight > 0))
         return; // not laid out (hidden): the last size stays
-    const engine::PixelSize size =
-        engine::DrawingBufferSize(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
-    if (size != game.buffer) {
-        emscripten_set_canvas_element_size(kCanvas, size.width, size.height);
-        game.buffer = size;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const engine::PixelSize screen = engine::DrawingBufferSize(cssWidth, cssHeight, ratio);
+    const engine::PixelSize buffer =
+        engine::DrawingBufferSize(cssWidth, cssHeight, engine::DrawingPixelRatio(ratio));
+    if (buffer != game.buffer) {
+        emscripten_set_canvas_element_size(kCanvas, buffer.width, buffer.height);
+        game.buffer = buffer;
     }
-    engine::Screen::SetSize(size.width, size.height);
-    game.input.SetSizes(cssWidth, cssHeight, size);
+    engine::Screen::SetSize(screen.width, screen.height);
+    if (game.renderer)
+        game.renderer->SetFramebufferSize(buffer.width, buffer.height);
+    game.input.SetSizes(cssWidth, cssHeight, screen);
+}
+
+// The 3D scene's resolution follows how long frames take, so a phone that cannot fill its
+// screen at 60 frames a second draws fewer pixels instead of fewer frames.
+void FollowFrameTimes(WebGame& game, std::int64_t frameNs) {
+    if (!game.resolution.AddFrame(frameNs) || !game.renderer)
+        return;
+    game.renderer->SetSceneScale(game.resolution.Scale());
+    engine::Log::Info("Browser: the scene drawn at " +
+                      std::to_string(static_cast<int>(std::lround(game.resolution.Scale() * 100))) +
+                      " % of the canvas's resolution");
 }
 
 void Frame() {
@@ -78,6 +98,7 @@ void Frame() {
     const std::optional<std::int64_t> delta = game.pacer.Next(emscripten_get_now());
     if (!delta)
         return; // hidden: nothing steps
+    FollowFrameTimes(game, *delta);
     FitCanvas(game);
     game.runtime.Frame(*delta);
     if (!game.firstFrameDrawn && game.renderer) {
@@ -95,6 +116,7 @@ void Frame() {
 // first frame is a fixed step, not the time away. Whatever was held is let go of.
 void SetHidden(WebGame& game, bool hidden) {
     game.pacer.SetHidden(hidden);
+    game.resolution.Restart();
     if (hidden)
         game.input.ReleaseAll();
     engine::AudioSystem::Device().SetPaused(hidden);
@@ -128,6 +150,7 @@ EM_BOOL OnContextRestored(int, const void*, void* userData) {
         return EM_TRUE;
     }
     game.runtime.AddSystem(engine::Runtime::Phase::Render, game.renderer.get());
+    game.renderer->SetSceneScale(game.resolution.Scale());
     game.buffer = {0, 0}; // the canvas's size is set again on the next frame
     engine::Log::Info("Browser: the graphics context is back");
     return EM_TRUE;
@@ -141,6 +164,7 @@ bool PageHidden() {
 
 // The page's canvas as a WebGL 2 context, current; 0 when the browser cannot give one.
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE CreateContext() {
+    const double ratio = engine::DrawingPixelRatio(emscripten_get_device_pixel_ratio());
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -148,7 +172,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE CreateContext() {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = ratio < engine::kMultisampleBelowPixelRatio ? EM_TRUE : EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
@@ -252,8 +276,10 @@ int main(int argc, char** argv) {
     if (PageHidden())
         SetHidden(*game, true);
 
-    engine::Log::Info("Browser: " + std::to_string(game->buffer.width) + " x " +
-                      std::to_string(game->buffer.height) + " pixels");
+    engine::Log::Info("Browser: " + std::to_string(engine::Screen::Width()) + " x " +
+                      std::to_string(engine::Screen::Height()) + " pixels drawn at " +
+                      std::to_string(game->buffer.width) + " x " +
+                      std::to_string(game->buffer.height));
     // On the page's animation frames; main returns and the page keeps the game running.
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return 0;

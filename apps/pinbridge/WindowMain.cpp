@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/draw/DynamicResolution.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/Key.h"
 #include "engine/log/Log.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -51,13 +53,27 @@ std::optional<int> AutoPlayerTurn(game::AutoPlayer* player) {
     return std::nullopt;
 }
 
+// The 3D scene's resolution follows how long frames take (a software renderer cannot hold the
+// window's full size); the log says where it settles.
+void FollowFrameTimes(engine::DynamicResolution& resolution, engine::GlRenderer& renderer,
+                      std::int64_t frameNs) {
+    if (!resolution.AddFrame(frameNs))
+        return;
+    renderer.SetSceneScale(resolution.Scale());
+    engine::Log::Info("Window: the scene drawn at " +
+                      std::to_string(static_cast<int>(std::lround(resolution.Scale() * 100))) +
+                      " % of the window's resolution");
+}
+
 // Frames on the real clock until the window closes, --frames are done or the player ends.
-int PlayInWindow(engine::GlfwWindow& window, engine::Runtime& runtime, game::AutoPlayer* player,
-                 const app::Options& options) {
+int PlayInWindow(engine::GlfwWindow& window, engine::Runtime& runtime, engine::GlRenderer& renderer,
+                 game::AutoPlayer* player, const app::Options& options) {
     using SteadyClock = std::chrono::steady_clock;
     long long frames = 0;
     std::int64_t delta = runtime.FixedStepNs(); // the first frame has no previous one to time
-    SteadyClock::time_point last = SteadyClock::now();
+    engine::DynamicResolution resolution;
+    const SteadyClock::time_point start = SteadyClock::now();
+    SteadyClock::time_point last = start;
     while (!app::StopAsked() && !window.ShouldClose() &&
            (!options.frames || frames < *options.frames)) {
         window.PollEvents();
@@ -66,6 +82,7 @@ int PlayInWindow(engine::GlfwWindow& window, engine::Runtime& runtime, game::Aut
             window.WaitEvents(0.1);
             last = SteadyClock::now();
             delta = runtime.FixedStepNs();
+            resolution.Restart();
             continue;
         }
         if (std::optional<int> code = AutoPlayerTurn(player))
@@ -79,9 +96,15 @@ int PlayInWindow(engine::GlfwWindow& window, engine::Runtime& runtime, game::Aut
             std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count(), 0,
             kMaxFrameNs);
         last = now;
+        FollowFrameTimes(resolution, renderer, delta);
     }
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.1f",
+                  seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
     engine::Log::Info("Window run ended after " + std::to_string(frames) + " frames, " +
-                      std::to_string(runtime.GetClock().GameTime()) + " s of game time");
+                      std::to_string(runtime.GetClock().GameTime()) + " s of game time, " + rate +
+                      " frames per second");
     if (app::StopAsked()) {
         app::ReportStop(frames);
         return app::StopExitCode();
@@ -211,7 +234,7 @@ int RunDrawn(const app::Options& options, const char* argv0) {
                 runtime.GetInput().SetSource(&window->Input());
             game::AutoPlayer* playing = player ? &*player : nullptr;
             code = screenshot ? TakeScreenshot(*target, *renderer, runtime, playing, options)
-                              : PlayInWindow(*window, runtime, playing, options);
+                              : PlayInWindow(*window, runtime, *renderer, playing, options);
         }
         // Everything was saved as it changed. The renderer gives back its GL objects while the
         // context is still current; the scene goes with the runtime, the window last.

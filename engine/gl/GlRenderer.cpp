@@ -89,6 +89,52 @@ struct MeshProgram {
           patchLight = -1, patchDark = -1;
 };
 
+struct PresentProgram {
+    GLuint id = 0, vao = 0;
+    GLint scene = -1;
+};
+
+// The 3D scene's own target when it is drawn below the framebuffer's resolution: a colour
+// texture to stretch and a depth buffer, made again only when the size changes.
+struct SceneTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    void Release() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        framebuffer = color = depth = 0;
+        width = height = 0;
+    }
+
+    bool Ensure(int w, int h) {
+        if (framebuffer && w == width && h == height)
+            return true;
+        Release();
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        width = w;
+        height = h;
+        if (!complete)
+            Release();
+        return complete;
+    }
+};
+
 struct SpriteProgram {
     GLuint id = 0;
     GLint viewProjection = -1, atlas = -1, rimColor = -1, edge = -1, rimEdge = -1;
@@ -103,6 +149,8 @@ void SetColor3(GLint location, Color c) {
 struct GlRenderer::Impl {
     MeshProgram mesh;
     SpriteProgram sprite;
+    PresentProgram present;
+    SceneTarget sceneTarget;
     std::array<MeshBuffers, kPrimitiveShapeCount> shapes{};
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;
@@ -128,13 +176,19 @@ struct GlRenderer::Impl {
         glDeleteTextures(1, &atlasTexture);
         glDeleteProgram(mesh.id);
         glDeleteProgram(sprite.id);
+        glDeleteProgram(present.id);
+        glDeleteVertexArrays(1, &present.vao);
+        sceneTarget.Release();
     }
 
     bool Init(std::string& error) {
         mesh.id = Link(gl::kMeshVertex, gl::kMeshFragment, error);
         sprite.id = Link(gl::kSpriteVertex, gl::kSpriteFragment, error);
-        if (!mesh.id || !sprite.id)
+        present.id = Link(gl::kPresentVertex, gl::kPresentFragment, error);
+        if (!mesh.id || !sprite.id || !present.id)
             return false;
+        present.scene = glGetUniformLocation(present.id, "uScene");
+        glGenVertexArrays(1, &present.vao); // no attributes: the corners come from gl_VertexID
         mesh.viewProjection = glGetUniformLocation(mesh.id, "uViewProjection");
         mesh.lightDirection = glGetUniformLocation(mesh.id, "uLightDirection");
         mesh.lightColor = glGetUniformLocation(mesh.id, "uLightColor");
@@ -398,6 +452,19 @@ struct GlRenderer::Impl {
         band(top, height + 1, list.skyTop, list.skyTop);
         DrawSprites(sky, screen, stats);
     }
+
+    // The scene target stretched over the framebuffer bound now, which it covers whole.
+    void Present(RenderStats& stats) {
+        glDisable(GL_BLEND);
+        glUseProgram(present.id);
+        glUniform1i(present.scene, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneTarget.color);
+        glBindVertexArray(present.vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glEnable(GL_BLEND);
+    }
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -408,6 +475,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     if (!renderer->impl_->Init(error))
         return nullptr;
     return renderer;
+}
+
+void GlRenderer::SetFramebufferSize(int width, int height) {
+    framebufferWidth_ = std::max(width, 0);
+    framebufferHeight_ = std::max(height, 0);
+}
+
+void GlRenderer::SetSceneScale(double scale) {
+    sceneScale_ = scale > 0 && scale < 1 ? scale : 1.0;
 }
 
 void GlRenderer::Step(Scene& scene, const Clock&) {
@@ -421,10 +497,28 @@ void GlRenderer::Step(Scene& scene, const Clock&) {
     GatherInterface(scene, atlas, runtime ? runtime->GetInterface().PressedButton() : nullptr,
                     list);
 
+    // Laid out in Screen pixels, drawn over the whole framebuffer.
     const int width = Screen::Width(), height = Screen::Height();
+    const bool sized = framebufferWidth_ > 0 && framebufferHeight_ > 0;
+    const int outWidth = sized ? framebufferWidth_ : width;
+    const int outHeight = sized ? framebufferHeight_ : height;
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const Mat4 screen = Mat4::Orthographic(0, w, 0, h, -1, 1);
-    glViewport(0, 0, width, height);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(outWidth * sceneScale_)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(outHeight * sceneScale_)));
+    GLint out = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &out);
+    const bool scaled = list.hasCamera && (sceneWidth < outWidth || sceneHeight < outHeight) &&
+                        r.sceneTarget.Ensure(sceneWidth, sceneHeight);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.sceneTarget.framebuffer);
+        glViewport(0, 0, sceneWidth, sceneHeight);
+    } else {
+        if (r.sceneTarget.framebuffer)
+            r.sceneTarget.Release(); // back at full size: its memory is not needed
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(out));
+        glViewport(0, 0, outWidth, outHeight);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -448,6 +542,14 @@ void GlRenderer::Step(Scene& scene, const Clock&) {
         const Mat4 viewProjection = list.projection * list.view;
         r.DrawSprites(list.shadows, viewProjection, stats);
         glDisable(GL_DEPTH_TEST);
+        if (scaled) {
+            // Labels go over every solid anyway: on top of the stretched scene, sharp.
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(out));
+            glViewport(0, 0, outWidth, outHeight);
+            glDepthMask(GL_TRUE); // cleared whole, so a tiled GPU need not load it back
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            r.Present(stats);
+        }
         r.DrawSprites(list.labels, viewProjection, stats);
         glDepthMask(GL_TRUE);
     }

@@ -133,4 +133,25 @@ void main() {
 }
 )";
 
+// The 3D scene drawn at a lower resolution, stretched over the whole framebuffer: one triangle
+// that covers the screen, its corners made from the vertex number.
+inline constexpr const char* kPresentVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 } // namespace engine::gl

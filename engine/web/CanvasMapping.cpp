@@ -16,12 +16,19 @@ int WholePixels(double v) {
     return static_cast<int>(std::lround(std::min(v, kLargest)));
 }
 
+double SaneRatio(double devicePixelRatio) {
+    return devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0;
+}
+
 } // namespace
 
 PixelSize DrawingBufferSize(double cssWidth, double cssHeight, double devicePixelRatio) {
-    const double ratio =
-        devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0;
+    const double ratio = SaneRatio(devicePixelRatio);
     return {WholePixels(cssWidth * ratio), WholePixels(cssHeight * ratio)};
+}
+
+double DrawingPixelRatio(double devicePixelRatio) {
+    return std::min(SaneRatio(devicePixelRatio), kMaxDrawingPixelRatio);
 }
 
 void CanvasMapping::SetSizes(double cssWidth, double cssHeight, PixelSize buffer) {

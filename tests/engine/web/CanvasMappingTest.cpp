@@ -32,6 +32,17 @@ TEST(CanvasMappingTest, TheDrawingBufferIsTheCssSizeInWholeDevicePixels) {
     }
 }
 
+TEST(CanvasMappingTest, TheDrawnPixelRatioStopsAtTwo) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double device, drawn;
+    };
+    for (const Case& c :
+         {Case{1, 1}, Case{1.5, 1.5}, Case{2, 2}, Case{2.625, 2}, Case{3, 2}, Case{0, 1},
+          Case{-2, 1}, Case{kNaN, 1}, Case{std::numeric_limits<double>::infinity(), 1}})
+        EXPECT_DOUBLE_EQ(DrawingPixelRatio(c.device), c.drawn) << c.device;
+}
+
 TEST(CanvasMappingTest, CssPointsBecomeBufferPixelsFromTheBottomLeft) {
     struct Case {
         const char* name;
