@@ -1,12 +1,13 @@
 // What a phone downloads and how soon the game shows:
 //   node tests/web/report.mjs <served folder> [--runs N] [--payload-only]
-// Every file of the folder raw and gzip -9 (what a host that compresses sends), then the time
+// Every file of the folder raw, gzip -9 and brotli (what a host that compresses sends; the
+// precompressed .gz and .br copies beside them are that, so they are not counted), then the time
 // from navigation to the first drawn frame in headless chromium on localhost, over N fresh
 // browser contexts (nothing cached). Exits 1 when the payload is over 1 MB gzipped or the
 // median first frame is over 1 s.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 const kPayloadBudget = 1024 * 1024;
 const kFirstFrameBudgetMs = 1000;
@@ -29,17 +30,22 @@ function listFiles(dir) {
 }
 
 const kb = (n) => (n / 1024).toFixed(1).padStart(8) + " KB";
+const brotliBest = { params: { [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY } };
 let raw = 0;
 let gz = 0;
-console.log("payload".padEnd(34) + "raw".padStart(11) + "gzip -9".padStart(11));
-for (const file of listFiles(folder).sort()) {
+let br = 0;
+console.log("payload".padEnd(34) + "raw".padStart(11) + "gzip -9".padStart(11) + "brotli".padStart(11));
+const served = listFiles(folder).filter((f) => !f.endsWith(".gz") && !f.endsWith(".br"));
+for (const file of served.sort()) {
   const bytes = readFileSync(file);
   const packed = gzipSync(bytes, { level: 9 }).length;
+  const brotli = brotliCompressSync(bytes, brotliBest).length;
   raw += bytes.length;
   gz += packed;
-  console.log(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed));
+  br += brotli;
+  console.log(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed) + kb(brotli));
 }
-console.log("total".padEnd(34) + kb(raw) + kb(gz));
+console.log("total".padEnd(34) + kb(raw) + kb(gz) + kb(br));
 let ok = gz <= kPayloadBudget;
 console.log(`payload: ${kb(gz).trim()} gzipped, budget ${kb(kPayloadBudget).trim()}: ${ok ? "within" : "OVER"}`);
 
