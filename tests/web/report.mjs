@@ -3,13 +3,13 @@
 // Every file of the folder raw, gzip -9 and brotli (what a host that compresses sends; the
 // precompressed .gz and .br copies beside them are that, so they are not counted), then the time
 // from navigation to the first drawn frame in headless chromium on localhost, over N fresh
-// browser contexts (nothing cached). Exits 1 when the payload is over 1 MB gzipped or the
+// browser contexts (nothing cached). Exits 1 when the payload is over 550 KB gzipped or the
 // median first frame is over 1 s.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
-const kPayloadBudget = 1024 * 1024;
+const kPayloadBudget = 550 * 1024;
 const kFirstFrameBudgetMs = 1000;
 
 const args = process.argv.slice(2);
@@ -47,7 +47,10 @@ for (const file of served.sort()) {
 }
 console.log("total".padEnd(34) + kb(raw) + kb(gz) + kb(br));
 let ok = gz <= kPayloadBudget;
-console.log(`payload: ${kb(gz).trim()} gzipped, budget ${kb(kPayloadBudget).trim()}: ${ok ? "within" : "OVER"}`);
+console.log(
+  `payload: ${kb(gz).trim()} gzipped (${kb(br).trim()} brotli), budget ${kb(kPayloadBudget).trim()} gzipped: ` +
+    (ok ? "within" : "OVER")
+);
 
 if (!payloadOnly) {
   const { firstFrame, openPhone } = await import("./browser.mjs");
