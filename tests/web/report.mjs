@@ -1,13 +1,14 @@
 // What a phone downloads and how soon the game shows:
 //   node tests/web/report.mjs <served folder> [--runs N] [--payload-only]
 // Every file of the folder raw, gzip -9 and brotli (what a host that compresses sends; the
-// precompressed .gz and .br copies beside them are that, so they are not counted), then the time
+// precompressed .gz and .br copies beside them are that, so they are not counted, only checked
+// to be there and to unpack to their file), then the time
 // from navigation to the first drawn frame in headless chromium on localhost, over N fresh
 // browser contexts (nothing cached). Exits 1 when the payload is over 550 KB gzipped or the
 // median first frame is over 1 s.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
-import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { brotliCompressSync, brotliDecompressSync, constants, gunzipSync, gzipSync } from "node:zlib";
 
 const kPayloadBudget = 550 * 1024;
 const kFirstFrameBudgetMs = 1000;
@@ -46,11 +47,28 @@ for (const file of served.sort()) {
   console.log(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed) + kb(brotli));
 }
 console.log("total".padEnd(34) + kb(raw) + kb(gz) + kb(br));
+// A host sends the precompressed copy in the file's place: each must be there and be the file.
+const badCopies = served.flatMap((file) =>
+  [
+    [".gz", gunzipSync],
+    [".br", brotliDecompressSync],
+  ]
+    .filter(([suffix, unpack]) => {
+      try {
+        return !unpack(readFileSync(file + suffix)).equals(readFileSync(file));
+      } catch {
+        return true;
+      }
+    })
+    .map(([suffix]) => relative(folder, file) + suffix)
+);
+if (badCopies.length) console.log(`precompressed copies missing or not their file: ${badCopies.join(", ")}`);
 let ok = gz <= kPayloadBudget;
 console.log(
   `payload: ${kb(gz).trim()} gzipped (${kb(br).trim()} brotli), budget ${kb(kPayloadBudget).trim()} gzipped: ` +
     (ok ? "within" : "OVER")
 );
+ok = ok && badCopies.length === 0;
 
 if (!payloadOnly) {
   const { firstFrame, openPhone } = await import("./browser.mjs");
