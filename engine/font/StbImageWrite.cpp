@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 // zlib's deflate at its best level instead of stb's own: the atlas, most of the browser's
