@@ -11,8 +11,10 @@ namespace engine {
 struct FontBakeSettings {
     std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    int emPixels = 40; // the em square's height in atlas pixels
-    int padding = 6;   // pixels of field around each glyph; the field reaches 0 there
+    // 32 pixels to the em draws the game's largest texts on a phone without visible rounding,
+    // at two thirds of the pixels 40 took.
+    int emPixels = 32; // the em square's height in atlas pixels
+    int padding = 5;   // pixels of field around each glyph; the field reaches 0 there
     int onEdge = 128;  // the field's value on a glyph's outline
     // Characters beyond printable ASCII (32..126) that the game's texts show; add one here and
     // re-bake when a text needs it (a font test reads game/ for such characters).

@@ -2,9 +2,31 @@
 // with another library's copy of stb_image_write.
 #include "engine/font/PngCodec.h"
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// zlib's deflate at its best level instead of stb's own: the atlas, most of the browser's
+// content download, comes out about a quarter smaller, and it is the same bytes every run.
+unsigned char* Deflate(unsigned char* data, int size, int* outSize, int /*quality*/) {
+    uLongf capacity = compressBound(static_cast<uLong>(size));
+    auto* out = static_cast<unsigned char*>(std::malloc(capacity));
+    if (out == nullptr)
+        return nullptr;
+    if (compress2(out, &capacity, data, static_cast<uLong>(size), Z_BEST_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outSize = static_cast<int>(capacity);
+    return out;
+}
+} // namespace
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
+#define STBIW_ZLIB_COMPRESS Deflate
 #include <stb/stb_image_write.h>
 
 namespace engine::font_png {

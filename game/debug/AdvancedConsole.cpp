@@ -7,7 +7,7 @@
 #include "engine/time/Scheduler.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -168,10 +168,14 @@ void AdvancedConsole::OnDraw() {
 
 void AdvancedConsole::WriteLogFile() const {
     const std::string path = engine::DataFolder::Get().string() + "/log.txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << fullLog;
-    out.flush();
-    if (!out)
+    // C's files, not a stream: the streams would bring the whole C++ locale machinery into
+    // the browser build for this one file.
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool written =
+        out != nullptr && std::fwrite(fullLog.data(), 1, fullLog.size(), out) == fullLog.size();
+    if (out != nullptr && std::fclose(out) != 0)
+        written = false;
+    if (!written)
         throw std::runtime_error("AdvancedConsole: cannot write the log to " + path);
 }
 

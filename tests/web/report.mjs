@@ -1,21 +1,24 @@
 // What a phone downloads and how soon the game shows:
 //   node tests/web/report.mjs <served folder> [--runs N] [--floor F] [--payload-only | --sends-only]
-// Every file of the folder raw and gzip -9 (what a host that compresses sends). Then, in
-// headless chromium as a phone, on localhost: the time from navigation to the first drawn frame
-// of the game and of the smallest WebGL 2 page (the floor, folder F, built by the web preset),
-// N loads each (7 unless told), alternating, each in a fresh browser context (nothing cached).
-// Then over a slow mobile link (1.6 Mbit/s shared, 150 ms per response, gzip -9): a first
-// visit's first frame against the time the payload alone needs at that rate, how often each
-// file was sent (the offline copy included), a returning visit, and the floor's first visit.
-// Exits 1 when the payload is over its budget, the game's median first frame on localhost is
-// over 1.3 times the floor's, the slow first visit over 1.25 times the payload's time, a file
-// was sent twice or the returning visit was sent a file again. --sends-only (for the test
-// command, where timings would be flaky) runs only the slow link and checks only the sends.
+// Every file of the folder raw, gzip -9 and brotli (what a host that compresses sends; the
+// precompressed .gz and .br copies beside them are that, so they are not counted, only checked
+// to be there and to unpack to their file). Then, in headless chromium as a phone, on
+// localhost: the time from navigation to the first drawn frame of the game and of the smallest
+// WebGL 2 page (the floor, folder F, built by the web preset), N loads each (7 unless told),
+// alternating, each in a fresh browser context (nothing cached). Then over a slow mobile link
+// (1.6 Mbit/s shared, 150 ms per response, gzip -9): a first visit's first frame against the
+// time the payload alone needs at that rate, how often each file was sent (the offline copy
+// included), a returning visit, and the floor's first visit.
+// Exits 1 when the payload is over its budget or a precompressed copy is wrong, the game's
+// median first frame on localhost is over 1.3 times the floor's, the slow first visit over 1.25
+// times the payload's time, a file was sent twice or the returning visit was sent a file again.
+// --sends-only (for the test command, where timings would be flaky) runs only the slow link and
+// checks only the sends.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, brotliDecompressSync, constants, gunzipSync, gzipSync } from "node:zlib";
 
-const kPayloadBudget = 1024 * 1024;
+const kPayloadBudget = 550 * 1024;
 const kFloorRatioBudget = 1.3;
 const kSlowRatioBudget = 1.25;
 const kSlowLink = { bytesPerSecond: 1.6e6 / 8, latencyMs: 150 };
@@ -47,19 +50,44 @@ function listFiles(dir) {
 
 const kb = (n) => (n / 1024).toFixed(1).padStart(8) + " KB";
 const say = (line) => sendsOnly || console.log(line);
+const brotliBest = { params: { [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY } };
 let raw = 0;
 let gz = 0;
-say("payload".padEnd(34) + "raw".padStart(11) + "gzip -9".padStart(11));
-for (const file of listFiles(folder).sort()) {
+let br = 0;
+say("payload".padEnd(34) + "raw".padStart(11) + "gzip -9".padStart(11) + "brotli".padStart(11));
+const served = listFiles(folder).filter((f) => !f.endsWith(".gz") && !f.endsWith(".br"));
+for (const file of served.sort()) {
   const bytes = readFileSync(file);
   const packed = gzipSync(bytes, { level: 9 }).length;
+  const brotli = brotliCompressSync(bytes, brotliBest).length;
   raw += bytes.length;
   gz += packed;
-  say(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed));
+  br += brotli;
+  say(relative(folder, file).padEnd(34) + kb(bytes.length) + kb(packed) + kb(brotli));
 }
-say("total".padEnd(34) + kb(raw) + kb(gz));
+say("total".padEnd(34) + kb(raw) + kb(gz) + kb(br));
+// A host sends the precompressed copy in the file's place: each must be there and be the file.
+const badCopies = served.flatMap((file) =>
+  [
+    [".gz", gunzipSync],
+    [".br", brotliDecompressSync],
+  ]
+    .filter(([suffix, unpack]) => {
+      try {
+        return !unpack(readFileSync(file + suffix)).equals(readFileSync(file));
+      } catch {
+        return true;
+      }
+    })
+    .map(([suffix]) => relative(folder, file) + suffix)
+);
+if (badCopies.length) say(`precompressed copies missing or not their file: ${badCopies.join(", ")}`);
 let ok = sendsOnly || gz <= kPayloadBudget;
-say(`payload: ${kb(gz).trim()} gzipped, budget ${kb(kPayloadBudget).trim()}: ${ok ? "within" : "OVER"}`);
+say(
+  `payload: ${kb(gz).trim()} gzipped (${kb(br).trim()} brotli), budget ${kb(kPayloadBudget).trim()} gzipped: ` +
+    (ok ? "within" : "OVER")
+);
+ok = ok && (sendsOnly || badCopies.length === 0);
 
 if (!payloadOnly) {
   const { firstFrame, kPhone, launchChromium } = await import("./browser.mjs");

@@ -2,11 +2,14 @@
 //   node web/tools/assemble.mjs <emscripten output folder> <destination folder>
 // It copies the page (web/page) and the three build outputs, writes the outputs' sizes into
 // the page's preload links (for its loading bar) and gives the offline worker its version and
-// file list.
+// file list. Beside every file it puts the file compressed, NAME.gz (gzip -9) and NAME.br
+// (brotli at its best), for hosts that send a precompressed copy instead of compressing on each
+// request.
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { basename, dirname, join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 const kOutputs = { js: "pinbridge-web.js", wasm: "pinbridge-web.wasm", data: "pinbridge-web.data" };
 
@@ -63,7 +66,6 @@ function fixPackageId(glueFile, dataFile) {
 }
 fixPackageId(join(to, kOutputs.js), join(to, kOutputs.data));
 
-
 // The sizes travel in the page itself: a file of their own would wait behind the big downloads
 // for a connection, leaving the bar empty until the end.
 let html = page;
@@ -82,4 +84,20 @@ const worker = readFileSync(join(pageFolder, "sw.js"), "utf8")
   .replace("@VERSION@", version)
   .replace("@FILES@", files.map((f) => JSON.stringify(f.split("\\").join("/"))).join(", "));
 writeFileSync(join(to, "sw.js"), worker);
-console.log(`assemble: ${basename(to)}/ holds ${files.length + 1} files, version ${version}`);
+
+// Both encoders give the same bytes for the same input (gzip's header carries no time).
+for (const file of listFiles(to)) {
+  const bytes = readFileSync(join(to, file));
+  writeFileSync(join(to, file + ".gz"), gzipSync(bytes, { level: 9 }));
+  const brotli = brotliCompressSync(bytes, {
+    params: {
+      [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+      [constants.BROTLI_PARAM_LGWIN]: constants.BROTLI_MAX_WINDOW_BITS,
+      [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    },
+  });
+  writeFileSync(join(to, file + ".br"), brotli);
+}
+console.log(
+  `assemble: ${basename(to)}/ holds ${files.length + 1} files (each also as .gz and .br), version ${version}`
+);

@@ -252,7 +252,7 @@ TEST(GlyphAtlasTest, DamagedMetricsAreRefusedWithTheirReason) {
     const DamagedCase cases[] = {
         {"format", [](Json& j) { j["format"] = 2; }, "\"format\""},
         {"em", [](Json& j) { j.erase("em"); }, "\"em\""},
-        {"size", [](Json& j) { j["width"] = 512; }, "but the image is"},
+        {"size", [&](Json& j) { j["width"] = good["width"].get<int>() * 2; }, "but the image is"},
         {"line height", [](Json& j) { j["lineHeight"] = 0; }, "\"lineHeight\""},
         {"rect right", [&](Json& j) { glyphs(j, "regular")[40][1] = good["width"].get<int>() - 2; },
          "outside the atlas"},
