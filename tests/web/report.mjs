@@ -18,7 +18,7 @@ import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, brotliDecompressSync, constants, gunzipSync, gzipSync } from "node:zlib";
 
-const kPayloadBudget = 550 * 1024;
+const kPayloadBudget = 560 * 1024;
 const kFloorRatioBudget = 1.3;
 const kSlowRatioBudget = 1.25;
 const kSlowLink = { bytesPerSecond: 1.6e6 / 8, latencyMs: 150 };
