@@ -30,6 +30,16 @@ protected:
         world.DeliverPins();
         world.SetStage(StageState::Game);
     }
+    // The drag left nothing behind: no bridge, nothing connected, the hero's pin still the last.
+    void ExpectNothingLaid() {
+        EXPECT_EQ(world.connector->Current(), nullptr);
+        EXPECT_EQ(world.connector->StartPin(), nullptr);
+        EXPECT_EQ(world.WireCount(), 0);
+        EXPECT_TRUE(world.connections.empty());
+        EXPECT_TRUE(world.connector->CreatedWires().empty());
+        EXPECT_EQ(world.connector->LastConnectedPin, hero);
+    }
+
     BridgeWorld world;
     PinPoint* hero = nullptr;
 };
@@ -45,12 +55,7 @@ TEST_F(BridgeConnectorTest, PressAndReleaseOnTheHeroPinDropsTheBridgeQuietly) {
     world.Release({0.1f, 0, 0});
     world.Step(2);
 
-    EXPECT_EQ(world.connector->Current(), nullptr);
-    EXPECT_EQ(world.connector->StartPin(), nullptr);
-    EXPECT_EQ(world.WireCount(), 0);
-    EXPECT_TRUE(world.connections.empty());
-    EXPECT_TRUE(world.connector->CreatedWires().empty());
-    EXPECT_EQ(world.connector->LastConnectedPin, hero);
+    ExpectNothingLaid();
 }
 
 TEST_F(BridgeConnectorTest, ReleaseOverAForeignPinConnectsAndKeepsTheBridge) {
@@ -418,13 +423,8 @@ TEST_F(BridgeConnectorTest, AFingerTakenByTheSystemEndsTheDragQuietly) {
     world.pointer.TouchCancel(1, world.Screen({3, 0, 1}));
     world.Step(2);
 
-    EXPECT_EQ(world.connector->Current(), nullptr);
-    EXPECT_EQ(world.connector->StartPin(), nullptr);
-    EXPECT_EQ(world.WireCount(), 0);
-    EXPECT_TRUE(world.connections.empty());
-    EXPECT_TRUE(world.connector->CreatedWires().empty());
+    ExpectNothingLaid();
     EXPECT_EQ(counter.drops, 0);
-    EXPECT_EQ(world.connector->LastConnectedPin, hero);
 
     // A cancel and a new press in one frame: the old bridge goes, the new drag connects.
     world.pointer.TouchBegin(2, world.Screen({0, 0, 0}));
