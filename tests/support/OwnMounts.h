@@ -3,6 +3,8 @@
 // Disks a test can fill or make read-only without touching anyone else's: a tmpfs mounted in a
 // mount namespace of a forked child of its own (root only; elsewhere the test is skipped).
 
+#include "tests/support/ForkedChild.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +15,6 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace engine::testing {
@@ -23,43 +24,24 @@ namespace engine::testing {
 // none with `skip` set when the child cannot have one.
 inline std::optional<std::string> InOwnMounts(const std::function<std::string()>& body,
                                               std::string& skip) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        skip = std::string("no pipe: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::string report;
-        int code = 0;
+    constexpr int kNoNamespace = 2;
+    const ChildReport child = InForkedChild([&body](int& code) -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            report =
-                std::string("cannot have a mount namespace of its own: ") + std::strerror(errno);
-            code = 2;
-        } else {
-            report = body();
-            code = report.empty() ? 0 : 1;
+            code = kNoNamespace;
+            return std::string("cannot have a mount namespace of its own: ") + std::strerror(errno);
         }
-        [[maybe_unused]] ssize_t n = ::write(pipeFds[1], report.data(), report.size());
-        ::_exit(code);
-    }
-    ::close(pipeFds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
-        skip = report;
+        std::string report = body();
+        code = report.empty() ? 0 : 1;
+        return report;
+    });
+    if (!child.started || (child.exited && child.code == kNoNamespace)) {
+        skip = child.text;
         return std::nullopt;
     }
-    if (!WIFEXITED(status))
-        return "the child did not end normally: " + report;
-    return report;
+    if (!child.exited)
+        return "the child did not end normally: " + child.text;
+    return child.text;
 }
 
 // Mounts a tmpfs at `at` (or, with MS_REMOUNT in `flags`, changes the one there); "" when done,

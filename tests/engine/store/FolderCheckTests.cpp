@@ -1,6 +1,7 @@
 #include "engine/store/FolderCheck.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/OwnMounts.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,31 +70,18 @@ TEST(FolderCheck, AStaleProbeIsRemovedAndALinkThereNeverFollowed) {
 // Run as another user than the folders' owner (root's permissions would let it write
 // anywhere): the check's reason for each, through a pipe from a child that gave up root.
 std::vector<std::string> ReasonsAsNobody(const std::vector<fs::path>& folders) {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(1);
+    const testing::ChildReport child = testing::InForkedChild([&folders](int& code) {
         std::string out;
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            code = 1;
+            return out;
+        }
         for (const fs::path& folder : folders)
             out += FolderCheck::Run(folder).reason + "\n";
-        const bool written =
-            ::write(ends[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(ends[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return out;
+    });
     std::vector<std::string> reasons;
-    std::istringstream lines(text);
+    std::istringstream lines(child.text);
     for (std::string line; std::getline(lines, line);)
         reasons.push_back(line);
     return reasons;
