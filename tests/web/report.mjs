@@ -59,7 +59,8 @@ const served = listFiles(folder).filter((f) => !f.endsWith(".gz") && !f.endsWith
 for (const file of served.sort()) {
   const bytes = readFileSync(file);
   const packed = gzipSync(bytes, { level: 9 }).length;
-  const brotli = brotliCompressSync(bytes, brotliBest).length;
+  // Only the gzip total matters to the slow link; brotli at its best costs seconds.
+  const brotli = sendsOnly ? 0 : brotliCompressSync(bytes, brotliBest).length;
   raw += bytes.length;
   gz += packed;
   br += brotli;
@@ -67,7 +68,7 @@ for (const file of served.sort()) {
 }
 say("total".padEnd(34) + kb(raw) + kb(gz) + kb(br));
 // A host sends the precompressed copy in the file's place: each must be there and be the file.
-const badCopies = served.flatMap((file) =>
+const badCopies = (sendsOnly ? [] : served).flatMap((file) =>
   [
     [".gz", gunzipSync],
     [".br", brotliDecompressSync],
@@ -87,7 +88,7 @@ say(
   `payload: ${kb(gz).trim()} gzipped (${kb(br).trim()} brotli), budget ${kb(kPayloadBudget).trim()} gzipped: ` +
     (ok ? "within" : "OVER")
 );
-ok = ok && (sendsOnly || badCopies.length === 0);
+ok = ok && badCopies.length === 0;
 
 if (!payloadOnly) {
   const { firstFrame, kPhone, launchChromium } = await import("./browser.mjs");
